@@ -1,0 +1,94 @@
+#include "app/menu/HighscoreSubmission.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/menu/HighscoreService.h"
+#include "engine/platform/Md5Hash.h"
+#include "engine/platform/Report.h"
+#include "game/HighscoreTables.h"
+#include "sys/http/HttpClient.h"
+
+namespace {
+
+const char* const REGISTER_PATH = "game/score_register.php?n=";
+// By language index.
+const char* const LANGUAGE_CODES[] = {"DE", "EN", "FR", "SP", "IT", "RU"};
+// The codes the service refuses an entry with; any other reply means nothing to the game.
+const char* const REFUSALS[] = {"1",   "100", "101", "200", "201", "202", "203", "204", "300", "400", "401",
+                                "500", "501", "502", "503", "504", "505", "506", "507", "508", "509", "600"};
+// Hundredths of 30 minutes: the quicker the championship, the higher the score.
+constexpr float SCORE_BASE = 180000.0f;
+constexpr float SCORE_MAX = 999999.0f;
+
+uint32_t scoreOf(float time) {
+    const float score = SCORE_BASE - std::trunc(time * 100.0f);
+    // Compared before converting: a huge time must not overflow the integer.
+    if (!(score > 0.0f)) return 0;
+    return uint32_t(std::min(score, SCORE_MAX));
+}
+
+std::string md5Hex(const std::string& text) {
+    // A failed digest still goes out, as zeros: the service then refuses it.
+    uint8_t digest[16] = {};
+    Md5Hash().compute(text.data(), uint32_t(text.size()), digest);
+    char hex[33];
+    for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+    return hex;
+}
+
+const char* languageCode(int32_t language) {
+    return language >= 0 && language < int32_t(std::size(LANGUAGE_CODES)) ? LANGUAGE_CODES[language] : "";
+}
+
+int replyCode(const std::string& body) {
+    const size_t bar = body.find('|');
+    if (bar == std::string::npos) return SUBMISSION_FAILED;
+    const std::string code = body.substr(0, bar);
+    if (code == "0") return SUBMISSION_ACCEPTED;
+    for (const char* refusal : REFUSALS)
+        if (code == refusal) return std::stoi(code);
+    g_logStream << "high-score server replied with the unknown code \"" << code << "\"" << std::endl;
+    return SUBMISSION_FAILED;
+}
+
+} // namespace
+
+bool isDrivenTime(float time) { return time != HighscoreEntry::EMPTY_TIME && time != HighscoreBase::RESET_TIME; }
+
+bool hasUnsubmittedResult(HighscoreChampionship& table) {
+    const float best = table.getEntry(0, 0)->m_time;
+    return isDrivenTime(best) && table.m_submittedTime > best;
+}
+
+int submitHighscore(HighscoreTables& tables, int32_t language, const char* name, const char* password) {
+    HighscoreChampionship& table = tables.getChampionship();
+    const float time = table.getEntry(0, 0)->m_time;
+    if (!isDrivenTime(time)) return SUBMISSION_FAILED;
+
+    const HighscoreService service = HighscoreService::fromSettings();
+    const std::string score = std::to_string(scoreOf(time));
+    const std::string signature = md5Hex(name + score + password + service.salt);
+    // Only the name is the player's text; the signature covers it unencoded.
+    const std::string target = REGISTER_PATH + sys::HttpClient::percentEncode(name) + "|" + score + "|" +
+                               signature + "&lang=" + languageCode(language);
+    const uint32_t connectSeconds = std::min(service.timeoutSeconds, HighscoreService::CONNECT_TIMEOUT);
+    const sys::HttpClient client(long(connectSeconds) * 1000, long(service.timeoutSeconds) * 1000);
+    const sys::HttpClient::Response response = client.get(service.host, service.port, target);
+    if (!response.received) {
+        g_logStream << "high-score server " << service.host << " not reached: " << response.error << std::endl;
+        return SUBMISSION_FAILED;
+    }
+    if (response.status < 200 || response.status > 299) {
+        g_logStream << "high-score server answered HTTP " << response.status << std::endl;
+        return SUBMISSION_FAILED;
+    }
+    const int code = replyCode(response.body);
+    if (code != SUBMISSION_ACCEPTED) return code;
+    table.m_submittedTime = time;
+    if (!tables.save(HighscoreTables::FILE_NAME))
+        g_logStream << "high scores not saved after the submission" << std::endl;
+    return code;
+}
