@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/ProgramRun.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const SCALABLE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The program's error boxes, on an X server with core fonts (the box shows)
+// and on one with only its built-in ones (the box cannot draw its text, which
+// then goes to standard error): both must end without a click.
+class ErrorBoxRunTest : public ProgramRun, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run -a";
+        if (coreFonts() && !fs::exists(SCALABLE_FONT)) GTEST_SKIP() << "no " << SCALABLE_FONT;
+        if (!open(coreFonts() ? fontFolder() : "built-ins")) GTEST_SKIP() << "no private X server could start";
+    }
+
+    bool coreFonts() const { return GetParam(); }
+
+    // A core font folder of one scalable font, as a desktop's X server has.
+    std::string fontFolder() const {
+        const std::string folder = m_dir.file("fonts");
+        fs::create_directories(folder);
+        fs::create_symlink(SCALABLE_FONT, folder + "/DejaVuSans.ttf");
+        const std::string font = "DejaVuSans.ttf -misc-dejavu sans-medium-r-normal--0-0-0-0-p-0-";
+        std::ofstream(folder + "/fonts.dir") << "2\n" << font << "iso8859-1\n" << font << "iso10646-1\n";
+        return folder;
+    }
+
+    // The box of that run, checked to fit a 1024 x 768 screen, the pointer
+    // over it; false when none showed.
+    bool boxFits(ChildProcess& game, const std::string& picture) {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool box = false;
+        const auto giveUp = std::chrono::steady_clock::now() + 60s;
+        while (!box && game.running() && std::chrono::steady_clock::now() < giveUp)
+            box = m_screen->waitForWindow("Error", POLL, x, y, width, height);
+        if (!box) return false;
+        EXPECT_GE(x, 0);
+        EXPECT_GE(y, 0);
+        EXPECT_LE(x + width, SCREEN_WIDTH) << width;
+        EXPECT_LE(y + height, SCREEN_HEIGHT) << height;
+        // The box has drawn once its picture stands still.
+        Picture last = m_screen->grab(x, y, width, height);
+        for (int look = 0; look < 50; ++look) {
+            std::this_thread::sleep_for(POLL);
+            Picture now = m_screen->grab(x, y, width, height);
+            const bool steady = VirtualDisplay::differingShare(last, now) == 0.0 && litShare(now) > 0.5;
+            last = std::move(now);
+            if (steady) break;
+        }
+        save(last, picture);
+        m_screen->pointAt(x + width / 2, y + height / 2);
+        return true;
+    }
+};
+
+TEST_P(ErrorBoxRunTest, AMissingArchiveIsToldInAFittingBoxThatASignalEnds) {
+    const std::string missing = m_dir.file("a folder with a long name for the data of the game/nowhere/data.sar");
+    auto game = start("missing", {{"PLIMZOR_DATA", missing}, {"LANG", "C"}});
+    const bool box = boxFits(*game, coreFonts() ? "missing-archive" : "missing-archive-no-fonts");
+    EXPECT_EQ(box, coreFonts()) << game->output();
+    EXPECT_EQ(m_screen->countWindows(TITLE), 0) << "nothing of the game shows behind the box";
+    // A session logging out ends the run in order, box or not.
+    if (box) game->signal(SIGTERM);
+    EXPECT_EQ(game->waitForExit(30s), 1) << game->output();
+    EXPECT_EQ(m_screen->countWindows("Error"), 0);
+    const std::string sentence = "Plimzor 2 cannot open its data archive:\n" + missing;
+    if (!box) EXPECT_NE(game->output().find("Error: " + sentence), std::string::npos) << game->output();
+    const std::string written = log();
+    const size_t report = written.find(missing, written.find("Plimzor 2 cannot open its data archive:"));
+    EXPECT_NE(report, std::string::npos) << written;
+    EXPECT_NE(written.find("firewall exception removed", report), std::string::npos) << written;
+}
+
+TEST_P(ErrorBoxRunTest, ADamagedArchiveLeadsWithAPlainSentenceInTheFoundLanguage) {
+    // The first 100,000 bytes of the real archive.
+    std::string bytes(100000, '\0');
+    std::ifstream(DEMO_ARCHIVE_PATH, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
+    const std::string broken = m_dir.write("broken/data.sar", bytes);
+    auto game = start("broken", {{"PLIMZOR_DATA", broken}, {"LANG", "de_DE.UTF-8"}});
+    const bool box = boxFits(*game, coreFonts() ? "damaged-archive" : "damaged-archive-no-fonts");
+    EXPECT_EQ(box, coreFonts()) << game->output();
+    // Ctrl-C in the terminal that started it.
+    if (box) game->signal(SIGINT);
+    EXPECT_EQ(game->waitForExit(30s), 1) << game->output();
+    const std::string written = log();
+    const size_t german = written.find("Plimzor 2 kann seine Menüs nicht aus dem Datenarchiv lesen");
+    const size_t english = written.find("Plimzor 2 cannot read its menus from the data archive");
+    ASSERT_NE(german, std::string::npos) << written;
+    EXPECT_LT(german, english) << "the language found comes first";
+    EXPECT_NE(written.find(broken, german), std::string::npos) << "the box names the file";
+    EXPECT_NE(written.find("detail: ", german), std::string::npos) << "the technical detail goes to the log";
+    if (!box) EXPECT_EQ(game->output().find("detail"), std::string::npos) << game->output();
+}
+
+TEST_P(ErrorBoxRunTest, AScriptedRunClosesItsBoxByItself) {
+    auto game = start("frames", {{"PLIMZOR_DATA", m_dir.file("nowhere/data.sar")}, {"PLIMZOR_FRAMES", "60"}});
+    EXPECT_EQ(game->waitForExit(60s), 1) << game->output();
+    EXPECT_EQ(m_screen->countWindows("Error"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, ErrorBoxRunTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithCoreFonts" : "WithoutCoreFonts";
+                         });
+
+using ProgramRunTest = ProgramRun;
+
+TEST_F(ProgramRunTest, AHomeThePlayerCannotWriteStillStartsAndPlays) {
+    // Root writes anywhere: the program then runs as nobody.
+    const bool root = geteuid() == 0;
+    std::vector<std::string> asNobody;
+    if (root) asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    fs::create_directories(home());
+    std::ofstream(home() + "/log.txt").flush();
+    chmod((home() + "/log.txt").c_str(), 0666);
+    chmod(home().c_str(), 0555);
+    chmod(m_dir.path().c_str(), 0755);
+    chmod(m_dir.file("instance").c_str(), 0777);
+    auto game = start("read-only", {{"LANG", "C"}}, asNobody);
+    const Picture menu = mainMenu(*game);
+    ASSERT_FALSE(menu.rgb.empty()) << game->output() << log();
+    EXPECT_EQ(m_screen->countWindows("Error"), 0);
+    askToQuit(menu);
+    answerYes();
+    EXPECT_EQ(game->waitForExit(30s), 0) << game->output();
+    chmod(home().c_str(), 0755);
+    EXPECT_FALSE(fs::exists(home() + "/config.dat"));
+    EXPECT_FALSE(fs::exists(home() + "/CEGUI.log"));
+    EXPECT_NE(game->output().find("cannot be written: settings and high scores are not saved"), std::string::npos)
+        << game->output();
+    const std::string written = log();
+    EXPECT_NE(written.find("CEGUI.log cannot be written"), std::string::npos) << written;
+    EXPECT_NE(written.find("config.dat cannot be written"), std::string::npos) << written;
+}
+
+} // namespace
