@@ -124,14 +124,11 @@ public:
     bool read(Chunk& out, int timeoutMs = 3000) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
-            if (m_pending.size() >= 4) {
-                size_t length = m_pending[0] | (m_pending[1] << 8);
-                if (length >= 4 && m_pending.size() >= length) {
-                    out.nid = static_cast<uint16_t>(m_pending[2] | (m_pending[3] << 8));
-                    out.payload.assign(m_pending.begin() + 4, m_pending.begin() + length);
-                    m_pending.erase(m_pending.begin(), m_pending.begin() + length);
-                    return true;
-                }
+            if (size_t length = firstWholeChunk()) {
+                out.nid = static_cast<uint16_t>(m_pending[2] | (m_pending[3] << 8));
+                out.payload.assign(m_pending.begin() + 4, m_pending.begin() + length);
+                m_pending.erase(m_pending.begin(), m_pending.begin() + length);
+                return true;
             }
             int left = static_cast<int>(
                 std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
@@ -156,9 +153,11 @@ public:
         }
         return m_closed;
     }
-    // Throws away what has arrived, without waiting.
+    // Throws away the whole chunks that have arrived, without waiting; the
+    // start of one still coming stays, so the next read finds its header.
     void discardAvailable() {
-        while (receiveSome(0)) m_pending.clear();
+        while (receiveSome(0))
+            while (size_t length = firstWholeChunk()) m_pending.erase(m_pending.begin(), m_pending.begin() + length);
     }
     // Without waiting or reading: the other side has ended the connection.
     bool hungUp() const {
@@ -172,6 +171,12 @@ public:
     int handle() const { return m_socket; }
 
 private:
+    // The length of the chunk at the front when all of it has arrived, else 0.
+    size_t firstWholeChunk() const {
+        if (m_pending.size() < 4) return 0;
+        size_t length = m_pending[0] | (m_pending[1] << 8);
+        return length >= 4 && m_pending.size() >= length ? length : 0;
+    }
     bool receiveSome(int timeoutMs) {
         if (m_socket < 0 || m_closed) return false;
         pollfd p{m_socket, POLLIN, 0};
