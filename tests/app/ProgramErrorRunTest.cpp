@@ -154,6 +154,9 @@ TEST_P(ErrorBoxRunTest, AComputerWithoutAWorkingOpenGLDriverIsToldWhatIsMissing)
             << game->output();
     }
     EXPECT_EQ(game->output().find("DirectX"), std::string::npos) << game->output();
+    // The log keeps the driver's own words on why there is no context.
+    const std::string written = log();
+    EXPECT_NE(written.find("3D device: no OpenGL context ("), std::string::npos) << written;
 }
 
 TEST_P(ErrorBoxRunTest, AScriptedRunClosesItsBoxByItself) {
