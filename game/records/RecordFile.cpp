@@ -1,8 +1,6 @@
 #include "game/records/RecordFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,21 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string newFileName(const std::string& target) { return target + ".new"; }
-
 bool exists(const std::string& path) {
     struct stat info;
     return lstat(path.c_str(), &info) == 0;
-}
-
-// Without the sync a power loss after the rename can leave an empty file.
-// 0, or the errno of what failed: some file systems say only here that they are full.
-int syncPath(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
-    if (fd < 0) return errno;
-    const int error = fsync(fd) == 0 ? 0 : errno;
-    close(fd);
-    return error;
 }
 
 constexpr int MAX_LINKS = 8;
@@ -65,21 +51,10 @@ SaveFailure failureOf(int error) {
     }
 }
 
-std::string folderOf(const std::string& path) {
-    const fs::path parent = fs::path(path).parent_path();
-    return parent.empty() ? "." : parent.string();
-}
-
 } // namespace
 
 RecordFile::RecordFile(const char* path)
     : m_name(path ? path : ""), m_target(m_name), m_writing(false), m_unreadable(false) {}
-
-RecordFile::~RecordFile() {
-    if (!m_writing) return;
-    m_file.close();
-    std::remove(newFileName(m_target).c_str());
-}
 
 bool RecordFile::openForReading(uint32_t expectedSize) {
     if (m_name.empty()) return false;
@@ -131,37 +106,26 @@ bool RecordFile::create(bool keptUnread) {
         return false;
     }
     m_target = resolveLinks(m_name);
-    const std::string temporary = newFileName(m_target);
-    std::remove(temporary.c_str());
-    m_writing = m_file.create(temporary.c_str());
-    if (!m_writing) {
-        const int error = errno;
-        reportNotSaved(failureOf(error), std::strerror(error));
-    }
+    m_writing = m_file.create(m_target.c_str());
+    if (!m_writing) reportNotSaved(failureOf(m_file.writeError()), std::strerror(m_file.writeError()));
     return m_writing;
 }
 
 bool RecordFile::commit(uint32_t expectedSize) {
     if (!m_writing) return false;
-    const uint32_t written = m_file.getSize();
-    int error = m_file.writeError();
-    m_file.close();
     m_writing = false;
-    const std::string temporary = newFileName(m_target);
+    const uint32_t written = m_file.getSize();
+    const int error = m_file.writeError();
     if (error == 0 && written != expectedSize) {
-        std::remove(temporary.c_str());
+        m_file.close();
         reportNotSaved(SaveFailure::DISK_ERROR,
                        "only " + std::to_string(written) + " of " + std::to_string(expectedSize) + " bytes written");
         return false;
     }
-    if (error == 0) error = syncPath(temporary, 0);
-    if (error == 0 && std::rename(temporary.c_str(), m_target.c_str()) != 0) error = errno;
-    if (error == 0) {
-        syncPath(folderOf(m_target), O_DIRECTORY);
-        return true;
-    }
-    std::remove(temporary.c_str());
-    reportNotSaved(failureOf(error), std::strerror(error));
+    const int failed = error != 0 ? error : m_file.commit();
+    m_file.close();
+    if (failed == 0) return true;
+    reportNotSaved(failureOf(failed), std::strerror(failed));
     return false;
 }
 

@@ -6,10 +6,11 @@
 #include "game/records/SaveFailure.h"
 
 // A file of encrypted records on disk ("config.dat", "highscore.dat") at the
-// path it is given. Reading insists on the exact size; writing goes to the
-// file (or, for a link, its target) + ".new", synced, and only a finished
-// commit renames it over the old file, so neither a failed save nor a power
-// loss costs the previous one. A save that fails says why in one log line.
+// path it is given. Reading insists on the exact size; writing goes to a new
+// file beside the file (or, for a link, its target), synced, and only a
+// finished commit renames it over the old file, so neither a failed save nor
+// a power loss costs the previous one; an uncommitted new file is removed.
+// A save that fails says why in one log line.
 class RecordFile {
 public:
     static constexpr int DAMAGED_COPIES = 5;
@@ -17,7 +18,6 @@ public:
     explicit RecordFile(const char* path);
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
-    ~RecordFile(); // an uncommitted new file is removed
 
     // False when the file is missing or cannot be read; a file of another
     // size is rejected as damaged.

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,6 +18,7 @@
 
 #include "engine/platform/archive/DataArchive.h"
 #include "engine/platform/archive/DiskFile.h"
+#include "tests/support/RunTool.h"
 #include "tests/support/TempDir.h"
 #include "tools/sarpack/ArchiveLister.h"
 #include "tools/sarpack/ArchiveWriter.h"
@@ -173,4 +180,49 @@ TEST(Sarpack, BadListLinesAreRefused) {
     dir.write("short.txt", "a a.txt 0\n");
     EXPECT_NE(run(tool + " pack " + dir.file("x.sar") + " " + dir.file("short.txt") + " 2>/dev/null"), 0);
     EXPECT_FALSE(std::ifstream(dir.file("x.sar")).good());
+}
+
+// The packer once wrote every archive through the fixed name ARCHIVE.tmp. A
+// link, a device or a fifo found there now stays as it was, and so does what
+// a link points at: the archive goes through a new file of the packer's own.
+TEST(Sarpack, ALinkADeviceOrAFifoAtTheOldTemporaryNameIsLeftAsItWas) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::string member = sample(30000, 5);
+    dir.write("src/a.bin", member);
+    const std::string list = dir.write("list.txt", "a.bin\tsrc/a.bin\t3\n");
+    const std::string victim = dir.write("victim.txt", "kept");
+    const std::string sar = dir.file("data.sar"), aside = sar + ".tmp";
+    const dev_t nullDevice = makedev(1, 3);
+    for (const std::string kind : {"link", "device", "fifo"}) {
+        dir.write("data.sar", "the archive before");
+        if (kind == "link") fs::create_symlink(victim, aside);
+        if (kind == "fifo") { ASSERT_EQ(mkfifo(aside.c_str(), 0600), 0); }
+        if (kind == "device" && mknod(aside.c_str(), S_IFCHR | 0600, nullDevice) != 0) {
+            std::cout << "no device node made here (" << std::strerror(errno) << "): that case is left out\n";
+            continue;
+        }
+        std::string output;
+        // A packer that hangs on the fifo is ended by the time-out and fails with its status.
+        EXPECT_EQ(runTool("timeout -k 5 120 " + std::string(SARPACK_PATH) + " pack " + sar + " " + list, output), 0)
+            << kind << ": " << output;
+
+        EXPECT_EQ(fs::symlink_status(sar).type(), fs::file_type::regular) << kind;
+        DiskFile disk("");
+        DataArchive archive(disk);
+        ASSERT_TRUE(archive.openArchive(sar.c_str())) << kind;
+        EXPECT_TRUE(readMember(archive, "a.bin") == member) << kind;
+        EXPECT_EQ(slurp(victim), "kept") << kind;
+        struct stat info {};
+        ASSERT_EQ(lstat(aside.c_str(), &info), 0) << kind;
+        if (kind == "link") { EXPECT_EQ(fs::read_symlink(aside), victim); }
+        if (kind == "device") { EXPECT_TRUE(S_ISCHR(info.st_mode) && info.st_rdev == nullDevice); }
+        if (kind == "fifo") { EXPECT_TRUE(S_ISFIFO(info.st_mode)); }
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"data.sar", "data.sar.tmp", "list.txt", "src", "victim.txt"}))
+            << kind << ": nothing else is left in the folder";
+        fs::remove(aside);
+    }
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <strings.h>
 #include <exception>
@@ -11,6 +10,7 @@
 #include <thread>
 
 #include "engine/platform/archive/ArchiveEntry.h"
+#include "sys/files/AsideFile.h"
 #include "sys/files/PlainFile.h"
 #include "tools/sarpack/BlockSortForward.h"
 #include "tools/sarpack/RangeEncoder.h"
@@ -148,18 +148,10 @@ bool ArchiveWriter::write(const std::string& path, std::string& error) const {
         file.insert(file.end(), body.begin(), body.end());
     }
 
-    // Write aside and rename, so that a failed run never leaves half an archive.
-    std::string temp = path + ".tmp";
-    FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) {
-        error = "cannot create " + temp;
-        return false;
-    }
-    bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        error = "cannot write " + path;
+    // Written aside and renamed, so that a failed run never leaves half an archive.
+    sys::AsideFile out;
+    if (!out.create(path) || out.write(file.data(), file.size()) != file.size() || !out.commit(true)) {
+        error = "cannot write " + path + ": " + std::strerror(out.error());
         return false;
     }
     return true;

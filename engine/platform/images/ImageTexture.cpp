@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "engine/platform/display/DeviceList.h"
 #include "engine/platform/images/ImageLoaders.h"
 #include "engine/platform/images/TextureCopyRecord.h"
+#include "sys/files/AsideFile.h"
 #include "sys/files/PlainFile.h"
 #include "sys/gfx/Device.h"
 #include "sys/gfx/TextureTools.h"
@@ -294,10 +294,6 @@ void ImageTexture::storeCopy(const std::vector<uint8_t>& bytes) const {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     // Written aside and renamed, so a game starting meanwhile never reads half a copy.
-    const std::string part = path + "." + std::to_string(getpid());
-    DiskFile out("");
-    if (!out.create(part.c_str())) return;
-    const bool complete = out.write(bytes.data(), uint32_t(bytes.size())) == int32_t(bytes.size());
-    out.close();
-    if (!complete || std::rename(part.c_str(), path.c_str()) != 0) std::remove(part.c_str());
+    sys::AsideFile out;
+    if (out.create(path) && out.write(bytes.data(), bytes.size()) == bytes.size()) out.commit(false);
 }

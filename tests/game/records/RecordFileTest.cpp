@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,17 @@
 #include "game/records/RecordFile.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/support/FullFolder.h"
+
+namespace {
+
+// What a folder holds: a save leaves no file of its own behind.
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+} // namespace
 
 TEST(RecordFile, CommitReplacesTheOldFile) {
     TempDir dir;
@@ -22,7 +34,7 @@ TEST(RecordFile, CommitReplacesTheOldFile) {
     file.file().write("new!", 4);
     EXPECT_TRUE(file.commit(4));
     EXPECT_EQ(readWholeFile(path), "new!");
-    EXPECT_FALSE(fileExists(path + ".new"));
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"scores.dat"});
 }
 
 TEST(RecordFile, AnUnfinishedSaveKeepsTheOldFile) {
@@ -32,9 +44,10 @@ TEST(RecordFile, AnUnfinishedSaveKeepsTheOldFile) {
         RecordFile file(path.c_str());
         ASSERT_TRUE(file.create());
         file.file().write("half", 4);
+        EXPECT_EQ(namesIn(dir.path()).size(), 2u) << "the new file is written beside the old";
     }
     EXPECT_EQ(readWholeFile(path), "old");
-    EXPECT_FALSE(fileExists(path + ".new"));
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"scores.dat"});
 }
 
 TEST(RecordFile, ASaveToAFullDiskSaysWhyInOneLineAndKeepsTheOldFile) {
@@ -61,8 +74,9 @@ TEST(RecordFile, ASaveToAFullDiskSaysWhyInOneLineAndKeepsTheOldFile) {
         << (disk.onTmpfs() ? "on a full tmpfs" : "past a file size limit");
     EXPECT_TRUE(readWholeFile(config) == oldConfig);
     EXPECT_TRUE(readWholeFile(scores) == oldScores);
-    EXPECT_FALSE(fileExists(config + ".new"));
-    EXPECT_FALSE(fileExists(scores + ".new"));
+    std::set<std::string> left{Config::FILE_NAME, HighscoreTables::FILE_NAME};
+    if (disk.onTmpfs()) left.insert("filler");
+    EXPECT_EQ(namesIn(disk.path()), left) << "no new file is left behind";
 }
 
 TEST(RecordFile, MissingFileIsNotDamaged) {
@@ -127,7 +141,7 @@ TEST(RecordFile, SavesWriteThroughALinkToItsTarget) {
     ASSERT_TRUE(file.commit(4));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(readWholeFile(target), "new!");
-    EXPECT_FALSE(fileExists(target + ".new"));
+    EXPECT_EQ(namesIn(dir.file("kept")), std::set<std::string>{"scores.dat"});
 }
 
 TEST(RecordFile, EachDamagedFileKeepsItsOwnNumberedCopy) {
