@@ -247,3 +247,17 @@ TEST_F(SampleStreamFiles, DamagedAndCutFilesPlayWhatIsLeftAndEveryProblemIsLogge
     EXPECT_NE(log.text().find("sound file none.ogg cannot be played: not Ogg Vorbis"), std::string::npos) << log.text();
     EXPECT_EQ(occurrences(log.text(), "good.ogg"), 0u) << log.text();
 }
+
+TEST_F(SampleStreamFiles, EachUnplayableFileIsLoggedOnceARunWithItsReason) {
+    LogCapture log;
+    // As each rider of each race loads its moped's sounds.
+    for (int rider = 0; rider < 5; ++rider) {
+        EXPECT_EQ(load("d:\\Vantorik\\sound\\horn.mp3", ogg(100)), nullptr);
+        EXPECT_EQ(load("engine.wav", "RIFF\4\0\0\0AVI LIST"), nullptr);
+        EXPECT_EQ(loadSampleStream(m_source, "missing.ogg"), nullptr);
+    }
+    EXPECT_EQ(log.text(), "sound file d:\\Vantorik\\sound\\horn.mp3 cannot be played: its name ends in neither .ogg "
+                          "nor .wav\n"
+                          "sound file engine.wav cannot be played: not a RIFF WAVE file\n"
+                          "sound file missing.ogg cannot be played: not found\n");
+}
