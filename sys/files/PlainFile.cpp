@@ -43,6 +43,11 @@ bool replaceableByFile(const std::string& path, std::string& error) {
     return false;
 }
 
+bool holdsNoPlainFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 bool readPlainFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) {
     const int file = openPlainFile(path, error);
     if (file < 0) return false;

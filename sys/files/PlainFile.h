@@ -17,6 +17,10 @@ int openPlainFile(const std::string& path, std::string& error);
 // otherwise: a folder, a fifo or a device is never replaced.
 bool replaceableByFile(const std::string& path, std::string& error);
 
+// Whether something other than a plain file is at the path (a link is
+// followed): a folder, a fifo, a device. Asking never opens it.
+bool holdsNoPlainFile(const std::string& path);
+
 // The whole file, when it is a plain file of at most `limit` bytes.
 bool readPlainFile(const std::string& path, size_t limit, std::string& bytes, std::string& error);
 

@@ -366,3 +366,16 @@ TEST_F(SceneShotTest, TopViewShowsTheTrackSquareFromAboveWithZUpAndXRight) {
     EXPECT_NEAR(picture.at(floorX, floorY)[1], 128, 8) << "fogged floor";
     EXPECT_EQ(picture.at(outX, outY), (std::array<int, 3>{0, 0, 0})) << "beyond the square: the backdrop";
 }
+
+TEST_F(SceneShotTest, ASceneTheArchiveDoesNotHoldIsToldSo) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run -a";
+    ArchiveWriter writer;
+    writer.add("images/checker.bmp", checkerBmp(), 3);
+    Picture picture;
+    std::string output;
+    EXPECT_FALSE(shoot(writer, "scenes/demo.lws", "", picture, output));
+    EXPECT_NE(output.find("scene-shot: the archive " + m_dir.file("data.sar") + " does not hold the scene scenes/demo.lws"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("camera"), std::string::npos) << output;
+}

@@ -47,7 +47,7 @@ TEST(ToolInput, FoldersFifosDevicesAndWhatIsNotThereAreRefusedInOneLine) {
     std::vector<Refusal> refusals;
     for (const std::string& odd : {folder, fifo, std::string("/dev/zero")}) {
         refusals.push_back({sarpack + " pack " + out + " " + odd, 1, odd});
-        refusals.push_back({sarpack + " list " + odd, 1, odd});
+        refusals.push_back({sarpack + " list " + odd, 1, odd + ": not a regular file"});
         refusals.push_back({std::string(LWO2_WRITE_PATH) + " --dump " + odd, 1, odd});
         refusals.push_back({std::string(SOUND_CHECK_PATH) + " " + odd, 1, odd});
         refusals.push_back({std::string(RACE_RUN_PATH) + " " + archive + " --keys " + odd, 2, odd});
@@ -59,6 +59,7 @@ TEST(ToolInput, FoldersFifosDevicesAndWhatIsNotThereAreRefusedInOneLine) {
     refusals.push_back({sarpack + " pack " + out + " " + folderLine, 1, folder});
     refusals.push_back({sarpack + " pack " + out + " " + twice, 1, "listed twice"});
     refusals.push_back({sarpack + " list " + forged, 1, "runs past the end"});
+    refusals.push_back({sarpack + " list " + dir.file("missing.sar"), 1, "missing.sar: not found"});
     refusals.push_back({std::string(DEMODATA_PATH) + " ''", 2, "usage: demodata"});
     refusals.push_back({std::string(DEMODATA_PATH) + " " + file, 1, file});
     refusals.push_back({"cd " + dir.path() + " && " + DEMODATA_PATH + " --preview", 2, "usage: demodata"});

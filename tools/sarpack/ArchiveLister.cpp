@@ -7,6 +7,7 @@
 #include "engine/platform/Report.h"
 #include "engine/platform/archive/DataArchive.h"
 #include "engine/platform/archive/DiskFile.h"
+#include "sys/files/PlainFile.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ std::unique_ptr<DataArchive> openForReading(const std::string& path, std::ostrea
         std::string reason = g_lastErrorText.text();
         if (reason.rfind("error: ", 0) == 0) reason.erase(0, 7);
         if (!reason.empty() && reason.back() == '\n') reason.pop_back();
-        err << "sarpack: cannot read archive " << path << (archive->found() ? ": " + reason : ": not found") << "\n";
+        if (!archive->found()) reason = sys::holdsNoPlainFile(path) ? "not a regular file" : "not found";
+        err << "sarpack: cannot read archive " << path << ": " << reason << "\n";
         return nullptr;
     }
     return archive;

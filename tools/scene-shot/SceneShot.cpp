@@ -142,6 +142,10 @@ bool SceneShot::run(const Options& options, double& frameMilliseconds, std::stri
     {
         SceneRenderer renderer(*render);
         MetaScene pool(&renderer, "scene-shot");
+        if (!archive.exists(options.scene.c_str())) {
+            error = "the archive " + options.archive + " does not hold the scene " + options.scene;
+            return false;
+        }
         LW6Scene* scene = SceneLoader::loadScene(pool, options.scene, archive);
         if (!scene || (!options.top && options.camera >= int(scene->m_cameras.size()))) {
             error = "the scene " + options.scene + " has no camera " + std::to_string(options.camera);
