@@ -10,6 +10,7 @@
 #include "engine/platform/archive/DiskFile.h"
 #include "game/records/Config.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/support/FullFolder.h"
 
 namespace {
 
@@ -360,19 +361,18 @@ TEST(Config, FileOfAnotherConfigurationKeyIsRefused) {
 }
 
 TEST(Config, AFailedSaveKeepsTheOldFile) {
-    ScratchFolder folder;
-    ASSERT_TRUE(folder.ok());
-    Config config(nullptr, ".");
-    std::string before = readWholeFile("config.dat");
-    // A folder in the way of the new file, which a save cannot clear.
-    ASSERT_EQ(mkdir("config.dat.new", 0755), 0);
-    writeWholeFile("config.dat.new/keep", "x");
+    FullFolder disk;
+    Config config(nullptr, disk.path());
+    const std::string path = disk.file(Config::FILE_NAME), before = readWholeFile(path);
+    ASSERT_EQ(before.size(), Config::FILE_SIZE);
+    // A folder that takes no new file, which a save cannot change.
+    if (!disk.lockWrites()) GTEST_SKIP() << "nothing here keeps new files out of a folder";
     config.m_settings.m_musicVolume = 10;
     LogCapture log;
     EXPECT_FALSE(config.save());
-    EXPECT_EQ(readWholeFile("config.dat"), before);
-    EXPECT_EQ(log.text(), "./config.dat cannot be written (Is a directory); it is not saved, the file on disk stays as "
-                          "it was\n");
+    EXPECT_EQ(readWholeFile(path), before);
+    EXPECT_EQ(log.text(), path + " cannot be written (" + disk.lockedReason() +
+                              "); it is not saved, the file on disk stays as it was\n");
 }
 
 TEST(Config, AFileThatCannotBeReadIsNeverReplaced) {
