@@ -212,7 +212,7 @@ TEST(Sarpack, ALinkADeviceOrAFifoAtTheOldTemporaryNameIsLeftAsItWas) {
         DataArchive archive(disk);
         ASSERT_TRUE(archive.openArchive(sar.c_str())) << kind;
         EXPECT_TRUE(readMember(archive, "a.bin") == member) << kind;
-        EXPECT_EQ(slurp(victim), "kept") << kind;
+        EXPECT_TRUE(slurp(victim) == "kept") << kind << ": the file a link points at keeps its bytes";
         struct stat info {};
         ASSERT_EQ(lstat(aside.c_str(), &info), 0) << kind;
         if (kind == "link") { EXPECT_EQ(fs::read_symlink(aside), victim); }

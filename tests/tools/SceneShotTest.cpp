@@ -374,8 +374,7 @@ TEST_F(SceneShotTest, ASceneTheArchiveDoesNotHoldIsToldSo) {
     Picture picture;
     std::string output;
     EXPECT_FALSE(shoot(writer, "scenes/demo.lws", "", picture, output));
-    EXPECT_NE(output.find("scene-shot: the archive " + m_dir.file("data.sar") + " does not hold the scene scenes/demo.lws"),
-              std::string::npos)
-        << output;
+    const std::string told = "scene-shot: the archive " + m_dir.file("data.sar") + " does not hold the scene scenes/demo.lws";
+    EXPECT_NE(output.find(told), std::string::npos) << output;
     EXPECT_EQ(output.find("camera"), std::string::npos) << output;
 }
