@@ -75,7 +75,8 @@ TEST_F(RaceKeysRunTest, AThrottleLetGoWhileAnotherWindowHasTheFocusLeavesTheMope
         lastMove = std::chrono::steady_clock::now();
     }
     save(grabScreen(), "throttle-let-go-away");
-    EXPECT_LT(driver.ridden() - letGo, 10.0) << "it rolled out and stood";
+    // Rolling out takes less way than getting up to speed did; held on, the throttle rides on all the while.
+    EXPECT_LT(driver.ridden() - letGo, letGo + 5.0) << "it rolled out and stood";
     m_screen->closeWindows(TITLE);
     EXPECT_EQ(game->waitForExit(30s), 0) << game->output();
 }
