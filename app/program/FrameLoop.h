@@ -22,6 +22,8 @@ public:
     bool quitSeen() const { return m_quitSeen; }
     // No frame has failed.
     bool ok() const { return m_ok; }
+    // Takes the window's waiting messages; a closed window counts as a quit.
+    void pumpMessages();
 
 private:
     void turn(LoopPhase& phase);
@@ -29,7 +31,6 @@ private:
     void applyDisplayChange(LoopPhase& phase);
     // The device again, with the stored mode; the scene and the GUI around it.
     void resetDevice(LoopPhase& phase);
-    void pumpMessages();
 
     RenderDevice& m_device;
     Renderer& m_renderer;

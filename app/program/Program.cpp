@@ -363,6 +363,9 @@ void Program::awaitRiders() {
 
 void Program::runRace() {
     RacePhase phase(*m_race);
+    // Keys pressed behind the loading picture are not the race's: only what is still held counts in it.
+    m_loop->pumpMessages();
+    m_input->dropBuffered();
     m_loop->run(phase);
 }
 

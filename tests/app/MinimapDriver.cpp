@@ -102,13 +102,9 @@ float MinimapDriver::followRoad(float x, float z) const {
     return best;
 }
 
-bool MinimapDriver::step() {
+bool MinimapDriver::look() {
     float x = m_seen.empty() ? 0.0f : m_seen.back().x, z = m_seen.empty() ? 0.0f : m_seen.back().z;
-    if (!findDot(x, z)) {
-        // Hidden under the others on the grid: the grid faces along the road.
-        if (!m_found) setKeys(true, false, 0);
-        return false;
-    }
+    if (!findDot(x, z)) return false;
     const Clock::time_point now = Clock::now();
     const float length = m_road.length();
     if (!m_found) {
@@ -127,6 +123,17 @@ bool MinimapDriver::step() {
     }
     m_seen.push_back({now, x, z});
     while (m_seen.size() > 2 && now - m_seen[1].at > STUCK_TIME) m_seen.pop_front();
+    return true;
+}
+
+bool MinimapDriver::step() {
+    if (!look()) {
+        // Hidden under the others on the grid: the grid faces along the road.
+        if (!m_found) setKeys(true, false, 0);
+        return false;
+    }
+    const Clock::time_point now = m_seen.back().at;
+    const float x = m_seen.back().x, z = m_seen.back().z;
 
     const Centreline::Frame here = m_road.at(m_s);
     float hx = here.forward.x, hz = here.forward.z, speed = 0.0f;

@@ -38,6 +38,8 @@ public:
 
     // One look at the map and the keys set by it; false when the dot was not seen.
     bool step();
+    // One look at the map that leaves the keys as they are.
+    bool look();
     // How far the moped has come along the road, in laps (no lap counts before the first line).
     double lapsDriven() const { return m_driven / m_road.length(); }
     // How far along the road the moped has come since it was first seen, from its place on the grid.

@@ -64,31 +64,36 @@ bool DirectInputDevice::read(BufferedDevice& device, Records& waiting) {
     return true;
 }
 
+bool DirectInputDevice::readBoth() {
+    return (!m_mouse || read(*m_mouse, m_mouseWaiting)) && (!m_keyboard || read(*m_keyboard, m_keyboardWaiting));
+}
+
 void DirectInputDevice::applyMouse() {
-    for (m_mouseGate.open(); m_mouseGate.isOpen() && !m_mouseWaiting.empty(); m_mouseWaiting.pop_front()) {
-        const DeviceRecord& r = m_mouseWaiting.front();
-        const int32_t delta = int32_t(r.data);
-        switch (r.offset) {
-        // Held inside the screen step by step, as the system's pointer is.
-        case MOUSE_X:
-            m_mouseDX += delta;
-            m_mouseX = std::min(std::max(m_mouseX + delta, 0), m_screenWidth);
-            break;
-        case MOUSE_Y:
-            m_mouseDY += delta;
-            m_mouseY = std::min(std::max(m_mouseY + delta, 0), m_screenHeight);
-            break;
-        case MOUSE_Z: m_mouseDZ += delta; break;
-        case MOUSE_BUTTON0: case MOUSE_BUTTON1: case MOUSE_BUTTON2: {
-            uint8_t& button = m_buttons[r.offset - MOUSE_BUTTON0];
-            const uint8_t down = (r.data & 0x80) ? 1 : 0;
-            if (button == down) break;
-            button = down;
-            m_mouseGate.closeBehindButton();
-            break;
-        }
-        default: break;
-        }
+    for (m_mouseGate.open(); m_mouseGate.isOpen() && !m_mouseWaiting.empty(); m_mouseWaiting.pop_front())
+        if (applyMouse(m_mouseWaiting.front())) m_mouseGate.closeBehindButton();
+}
+
+bool DirectInputDevice::applyMouse(const DeviceRecord& r) {
+    const int32_t delta = int32_t(r.data);
+    switch (r.offset) {
+    // Held inside the screen step by step, as the system's pointer is.
+    case MOUSE_X:
+        m_mouseDX += delta;
+        m_mouseX = std::min(std::max(m_mouseX + delta, 0), m_screenWidth);
+        return false;
+    case MOUSE_Y:
+        m_mouseDY += delta;
+        m_mouseY = std::min(std::max(m_mouseY + delta, 0), m_screenHeight);
+        return false;
+    case MOUSE_Z: m_mouseDZ += delta; return false;
+    case MOUSE_BUTTON0: case MOUSE_BUTTON1: case MOUSE_BUTTON2: {
+        uint8_t& button = m_buttons[r.offset - MOUSE_BUTTON0];
+        const uint8_t down = (r.data & 0x80) ? 1 : 0;
+        if (button == down) return false;
+        button = down;
+        return true;
+    }
+    default: return false;
     }
 }
 
@@ -102,16 +107,34 @@ void DirectInputDevice::applyKeyboard() {
     }
 }
 
+void DirectInputDevice::letGoOfAll() {
+    // What waited came before the focus went.
+    m_mouseWaiting.clear();
+    m_keyboardWaiting.clear();
+    std::fill(std::begin(m_keys), std::end(m_keys), uint8_t(0));
+    std::fill(std::begin(m_buttons), std::end(m_buttons), uint8_t(0));
+}
+
+void DirectInputDevice::dropBuffered() {
+    for (int i = 0; i < MAX_DROP_READS; ++i) {
+        readBoth();
+        if (m_mouseWaiting.empty() && m_keyboardWaiting.empty()) break;
+        for (const DeviceRecord& r : m_mouseWaiting) applyMouse(r);
+        for (const DeviceRecord& r : m_keyboardWaiting) m_keys[r.offset & 0xFF] = (r.data & 0x80) ? 1 : 0;
+        m_mouseWaiting.clear();
+        m_keyboardWaiting.clear();
+    }
+    m_mouseDX = m_mouseDY = m_mouseDZ = 0;
+}
+
 bool DirectInputDevice::update() {
     m_mouseDX = m_mouseDY = m_mouseDZ = 0;
-    if (m_mouse) {
-        if (!read(*m_mouse, m_mouseWaiting)) return true;
-        applyMouse();
+    if (!readBoth()) {
+        letGoOfAll();
+        return true;
     }
-    if (m_keyboard) {
-        if (!read(*m_keyboard, m_keyboardWaiting)) return true;
-        applyKeyboard();
-    }
+    applyMouse();
+    applyKeyboard();
     if (g_joystick) {
         std::fill(std::begin(m_joyAxesNow), std::end(m_joyAxesNow), 0);
         if (g_joystick->poll() != INPUT_OK) {

@@ -17,6 +17,9 @@ public:
     virtual intptr_t handleMessage(sys::Window& window, uint32_t message, uintptr_t wParam, intptr_t lParam);
     virtual bool update();
     virtual void setScreenSize(int32_t width, int32_t height) {}
+    // What was pressed or let go so far acts in no frame: each key and button keeps only the state it was
+    // left in, and no motion counts. This kind buffers nothing.
+    virtual void dropBuffered() {}
 
     int32_t m_mouseDX, m_mouseDY, m_mouseDZ;
     int32_t m_mouseX, m_mouseY;

@@ -95,6 +95,17 @@ bool WindowInputDevice::update() {
     return true;
 }
 
+void WindowInputDevice::dropBuffered() {
+    for (const Message& m : m_waiting) {
+        // Each through a gate of its own, so that none is held back again.
+        m_gate.open();
+        take(m);
+    }
+    m_waiting.clear();
+    m_gate.open();
+    m_mouseDX = m_mouseDY = m_mouseDZ = 0;
+}
+
 bool WindowInputDevice::take(const Message& m) {
     switch (m.message) {
     case sys::WM_KEYDOWN: return (m.lParam & (1 << 30)) || setKey(m.wParam, m.lParam, 1);

@@ -15,6 +15,7 @@ public:
     intptr_t handleMessage(sys::Window& window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     // Clears the motion and takes the messages that waited for this frame.
     bool update() override;
+    void dropBuffered() override;
 
     static constexpr uint32_t CURSOR_TIMER = 57005;
     static void cursorCentreTimer(sys::Window& window, uint32_t id);

@@ -23,11 +23,11 @@ protected:
         SDL_PushEvent(&event);
         sys::pumpMessages();
     }
-    void focus() {
+    void focus(bool gained = true) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.windowID = m_window->id();
-        e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
         push(e);
     }
     void key(SDL_Scancode code, bool down, bool repeat = false) {
@@ -157,6 +157,19 @@ TEST_F(WindowInputFrames, AClickBetweenTwoFramesLandsWhereItWasMadeBeforeThePoin
     }
 }
 
+TEST_F(WindowInputFrames, WhatWasTappedBeforeADropActsInNoFrameWhileAHeldKeyStaysHeld) {
+    constexpr uint8_t SPACE = 0x39, BACKSPACE = 0x0E, W = 0x11;
+    send(sys::WM_KEYDOWN, 'W');
+    tap(0x20);
+    tap(0x08);
+    m_input.dropBuffered();
+    for (int frame = 0; frame < 2; ++frame, m_input.update()) {
+        EXPECT_EQ(m_input.m_keys[SPACE], 0);
+        EXPECT_EQ(m_input.m_keys[BACKSPACE], 0);
+        EXPECT_EQ(m_input.m_keys[W], 1);
+    }
+}
+
 TEST_F(WindowInputFrames, AQueueFullOfPointerMovesStillHoldsEveryKeyChangeInItsPlace) {
     constexpr uint8_t BACKSPACE = 0x0E, W = 0x11;
     constexpr int MOVES = 5000, TAPS = 4;
@@ -281,6 +294,53 @@ TEST_F(InputWindowFixture, DirectInputLetsGoOfAButtonWhoseReleaseCameBehindThous
     input.update();
     EXPECT_EQ(input.m_mouseX, 100);
     EXPECT_EQ(input.m_mouseY, 80);
+}
+
+TEST_F(InputWindowFixture, DirectInputLetsGoOfEveryHeldKeyAndButtonWhenTheFocusGoes) {
+    DirectInputDevice input(100, 80);
+    focus();
+    ASSERT_TRUE(input.init(*m_window));
+    input.reset();
+    key(SDL_SCANCODE_W, true);
+    button(true);
+    input.update();
+    ASSERT_EQ(input.m_keys[0x11], 1);
+    ASSERT_EQ(input.m_buttons[0], 1);
+    // Their releases go to the window that has the focus now.
+    focus(false);
+    input.update();
+    EXPECT_EQ(input.m_keys[0x11], 0);
+    EXPECT_EQ(input.m_buttons[0], 0);
+}
+
+TEST_F(InputWindowFixture, DirectInputDropsWhatWasPressedOrLetGoBeforeYetKeepsWhatIsStillHeld) {
+    constexpr uint8_t SPACE = 0x39, W = 0x11, D = 0x20;
+    DirectInputDevice input(100, 80);
+    focus();
+    ASSERT_TRUE(input.init(*m_window));
+    input.reset();
+    key(SDL_SCANCODE_D, true);
+    input.update();
+    // Behind a picture that reads nothing: D let go, W pressed, Space and the button tapped, the pointer moved.
+    key(SDL_SCANCODE_D, false);
+    key(SDL_SCANCODE_W, true);
+    key(SDL_SCANCODE_SPACE, true);
+    key(SDL_SCANCODE_SPACE, false);
+    button(true);
+    button(false);
+    motion(30, 10);
+    input.dropBuffered();
+    for (int frame = 0; frame < 2; ++frame, input.update()) {
+        EXPECT_EQ(input.m_keys[SPACE], 0);
+        EXPECT_EQ(input.m_keys[D], 0);
+        EXPECT_EQ(input.m_keys[W], 1);
+        EXPECT_EQ(input.m_buttons[0], 0);
+        EXPECT_EQ(input.m_mouseDX, 0);
+        EXPECT_EQ(input.m_mouseX, 30) << "the cursor is where the pointer went";
+    }
+    key(SDL_SCANCODE_SPACE, true);
+    input.update();
+    EXPECT_EQ(input.m_keys[SPACE], 1) << "a press after the drop counts";
 }
 
 TEST_F(InputWindowFixture, DirectInputWithoutFocusGivesUpAfterBoundedRetries) {
