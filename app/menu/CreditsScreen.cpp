@@ -108,8 +108,8 @@ void CreditsScreen::addLine(const std::string& line) {
             font = marker.font;
             markerLength = 1;
         }
-    // Each byte is one letter, as the file was written.
-    const CEGUI::String text(line.substr(markerLength));
+    // Each byte is one letter, as the file was written, brackets and backslashes too.
+    const CEGUI::String text = escapeMarkup(line.substr(markerLength));
     const float y = BOTTOM + LINE_HEIGHT * float(m_lines.size());
     // The shadow goes in first, so that the text is drawn over it.
     CEGUI::Window* shadow = createLineWindow(text, font, BLACK, LINE_X + SHADOW_OFFSET, y + SHADOW_OFFSET);

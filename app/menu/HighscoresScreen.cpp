@@ -243,7 +243,7 @@ void HighscoresScreen::refresh() {
 void HighscoresScreen::showEntry(int row, const HighscoreEntry& entry) {
     const TextTable& texts = *m_owner->texts;
     const CEGUI::String name = displayWindows::utf8Text(entry.m_name, HighscoreEntry::NAME_SIZE);
-    cell(NAME_COLUMN, row)->setText(name.empty() ? NO_VALUE : name);
+    cell(NAME_COLUMN, row)->setText(name.empty() ? NO_VALUE : escapeMarkup(name));
 
     // Points come with a driven time; an empty row has neither.
     const bool driven = isDrivenTime(entry.m_time);

@@ -208,7 +208,7 @@ void MultiplayerScreen::showRows() {
             row[READY_ICON]->setProperty("Image", NO_IMAGE);
             continue;
         }
-        row[NAME_TEXT]->setText(displayWindows::utf8Text(rider.name, sizeof rider.name));
+        row[NAME_TEXT]->setText(escapeMarkup(displayWindows::utf8Text(rider.name, sizeof rider.name)));
         showChoice(*row[COLOUR_TEXT], rider.colour, &MultiplayerScreen::showColourText);
         showChoice(*row[MODEL_TEXT], rider.model, &MultiplayerScreen::showModelText);
         row[READY_ICON]->setProperty("Image", rider.ready ? READY_IMAGE : WAITING_IMAGE);

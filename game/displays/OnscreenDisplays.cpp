@@ -5,6 +5,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "engine/platform/gui/GuiContext.h"
+#include "engine/platform/gui/GuiHelper.h"
 #include "game/displays/DisplayWindows.h"
 #include "game/displays/LapDisplay.h"
 #include "game/displays/PositionDisplay.h"
@@ -335,7 +336,8 @@ void OnscreenDisplays::showPanelMessage() {
 
 void OnscreenDisplays::showNicknameMessage(int32_t view, const CEGUI::String& name) {
     if (!usedView(view)) return;
-    const CEGUI::String message = displayWindows::filledIn(text(TEXT_DROPPED_OUT), "[NICKNAME]", name);
+    const CEGUI::String message =
+        displayWindows::filledIn(text(TEXT_DROPPED_OUT), "[NICKNAME]", GuiHelper::escapeMarkup(name));
     m_views[view].nickname = name;
     m_views[view].nicknamePanel = true;
     setText(m_viewWindows[view].nicknameText, message);

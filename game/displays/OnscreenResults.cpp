@@ -112,7 +112,7 @@ CEGUI::String formatted(float seconds) {
 }
 
 CEGUI::String recordName(const Config::Player& record) {
-    return displayWindows::utf8Text(record.name, Config::NAME_SIZE);
+    return GuiHelper::escapeMarkup(displayWindows::utf8Text(record.name, Config::NAME_SIZE));
 }
 
 // The row of a rider's place (0 the winner) under the headings; -1 for a

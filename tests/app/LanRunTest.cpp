@@ -1,18 +1,22 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/menu/MultiplayerSelectScreen.h"
 #include "engine/platform/LogStream.h"
@@ -52,6 +56,9 @@ constexpr Rect COLOUR_DOWN{463, 227, 45, 45};
 constexpr double LOBBY_CHANGE = 0.5;
 // The players' table, one row a slot.
 constexpr Rect PLAYERS{170, 550, 690, 165};
+// Its first row's name, and the step to the next row.
+constexpr Rect FIRST_NAME{210, 560, 265, 25};
+constexpr int ROW_STEP = 30;
 // The race's connection-lost window and its OK.
 constexpr Rect CONNECTION_LOST{262, 184, 500, 400};
 constexpr Rect CONNECTION_LOST_OK{262 + 180, 184 + 310, 140, 60};
@@ -145,6 +152,20 @@ bool computersGone(const Picture& joinerMap, Spot hostStart) {
         near += isRedDot(rgb) && away > DOT_RADIUS && away < START_CLEAR;
     });
     return near < DOT_PIXELS / 2;
+}
+
+Rect nameOf(int slot) { return {FIRST_NAME.x, FIRST_NAME.y + ROW_STEP * slot, FIRST_NAME.width, FIRST_NAME.height}; }
+Rect rowOf(int slot) { return {PLAYERS.x, FIRST_NAME.y + ROW_STEP * slot, PLAYERS.width, FIRST_NAME.height}; }
+
+// The rightmost column in which a text drawn over the empty picture shows; -1 for none.
+int inkRight(const Picture& empty, const Picture& text) {
+    int right = -1;
+    forEachPixel(text, [&](int x, int y, const uint8_t* rgb) {
+        const uint8_t* under = &empty.rgb[(size_t(y) * empty.width + size_t(x)) * 3];
+        if (std::abs(rgb[0] - under[0]) + std::abs(rgb[1] - under[1]) + std::abs(rgb[2] - under[2]) > 90)
+            right = std::max(right, x);
+    });
+    return right;
 }
 
 size_t occurrences(const std::string& text, const std::string& line) {
@@ -591,6 +612,40 @@ TEST_F(LanRunTest, AGuestKilledInTheLobbyLeavesBothTablesAndTheHostCanStartAgain
     EXPECT_TRUE(waitForLook(host, LOBBY_OK, enabledOk, true, 15s)) << "the host's OK stays grey";
     save(host.grabScreen(), "lan-ghost-host-after");
     quit(joiner, *joinerGame);
+    quit(host, *hostGame);
+}
+
+TEST_F(LanRunTest, NamesWithTheGuisMarkupShowInTheHostsTableLetterForLetter) {
+    ProgramSeat& host = *this;
+    auto hostGame = host.start("lan-markup-host", {{"PLIMZOR_LAN_PORT", m_port}});
+    ASSERT_FALSE(host.waitForSplash(*hostGame).rgb.empty()) << hostGame->output();
+    clickAndLook(host, SELECT_OK, chooseLan(host, host.chooseEnglish()), 0.3);
+    standing(host, PLAYERS, 10s);
+
+    // Two modified copies name their players in the GUI's markup; a third the same letters without brackets.
+    const char* const names[] = {"[colour='FFFF0000']RED", "[image='Quillfen/IconReady']X", "colour='FFFF0000'RED"};
+    std::vector<std::unique_ptr<LobbyPeer>> guests;
+    Picture empty[3], shown[3];
+    for (int g = 0; g < 3; ++g) {
+        const int slot = g + 1;
+        empty[g] = grab(host, nameOf(slot));
+        const Picture noRow = grab(host, rowOf(slot));
+        guests.push_back(std::make_unique<LobbyPeer>(uint16_t(std::stoi(m_port))));
+        ASSERT_EQ(guests.back()->hello(NetProtocol::CHUNK_JOIN), slot);
+        ASSERT_TRUE(waitForLook(host, rowOf(slot), noRow, false, 20s)) << "no row for guest " << slot;
+        const Picture joined = standing(host, nameOf(slot), 10s);
+        ASSERT_TRUE(guests.back()->sendRecord(slot, riderRecord(slot, names[g], false)));
+        ASSERT_TRUE(waitForLook(host, nameOf(slot), joined, false, 20s)) << "guest " << slot << "'s name never showed";
+        shown[g] = standing(host, nameOf(slot), 10s);
+    }
+    save(host.grabScreen(), "lan-markup-host-lobby");
+
+    // Read as markup, the first is a short "RED" and the second an icon and an "X": as text both reach
+    // past the same letters without their brackets.
+    const int plain = inkRight(empty[2], shown[2]);
+    EXPECT_GT(plain, 100);
+    EXPECT_GT(inkRight(empty[0], shown[0]), plain) << names[0];
+    EXPECT_GT(inkRight(empty[1], shown[1]), plain) << names[1];
     quit(host, *hostGame);
 }
 

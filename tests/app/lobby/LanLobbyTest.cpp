@@ -129,7 +129,8 @@ TEST_F(LanLobbyTest, AJoinersNameWithControlBytesAndBrokenCharactersShowsOnOneRo
     bert.choose("Zo\xC3\xAB\x1B[2J\xFF\xC3\nJr", 1, 1);
     const std::string shown = "Zo\xC3\xAB?[2J???Jr";
     ASSERT_TRUE(framesUntil([&] { return rowText(1, C::MODEL_TEXT) == "Kondor Sport"; }, {&bert}));
-    EXPECT_EQ(rowText(1, C::NAME_TEXT), shown);
+    // The window holds its '[' escaped, so that it shows as written.
+    EXPECT_EQ(rowText(1, C::NAME_TEXT), "Zo\xC3\xAB?\\[2J???Jr");
     EXPECT_EQ(printableExcerpt(bert.record(1).name, Config::NAME_SIZE), shown);
     menuTeardown(m_menu);
 }

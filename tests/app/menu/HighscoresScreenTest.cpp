@@ -59,7 +59,7 @@ TEST_F(HighscoreTest, RaceRequestOpensItsTableAndLeavingForgetsIt) {
     writeTables([](HighscoreTables& tables) {
         tables.getSingleRace().setEntry(4, 0, HighscoreEntry(83.5f, 3, "Ana", 2, 1));
         tables.getSingleRace().setEntry(4, 1, HighscoreEntry(90.0f, 0, "\xD0\xAE\xD0\xBB\xD1\x8F", 0, 4));
-        tables.getTimeTrial().setEntry(0, 0, HighscoreEntry(61.0f, 0, "Tim", 3, 0));
+        tables.getTimeTrial().setEntry(0, 0, HighscoreEntry(61.0f, 0, "[Tim]", 3, 0));
     });
     m_config->m_showHighscores = true;
     m_config->m_highscoreTable = Screen::SINGLE_RACE;
@@ -84,7 +84,8 @@ TEST_F(HighscoreTest, RaceRequestOpensItsTableAndLeavingForgetsIt) {
     menuFrame(m_menu);
     EXPECT_EQ(screen().mode(), Screen::TIME_TRIAL);
     EXPECT_EQ(screen().track(), 0);
-    EXPECT_EQ(text(screen().cell(Screen::NAME_COLUMN, 0)), "Tim");
+    // The file's name shows as written: its markup is escaped.
+    EXPECT_EQ(text(screen().cell(Screen::NAME_COLUMN, 0)), "\\[Tim]");
 
     // A request for a table or track the screen does not have opens the first.
     openAsRaceAsks(7, -3);

@@ -255,7 +255,7 @@ TEST_F(OnscreenWindows, TimeTrialListsEachLapAndTheTotal) {
 
 TEST_F(OnscreenWindows, RaceResultPutsEachRiderInTheRowOfItsPlace) {
     build(Race::SINGLE_RACE, Race::LAN, 0, 4);
-    const char* const names[] = {"Ada", "Bo", "Cy", "Di", "Ed"};
+    const char* const names[] = {"Ada", "Bo", "[Cy]", "Di", "Ed"};
     const int places[] = {2, 0, 7, -3, 1};
     for (int i = 0; i < 5; ++i) {
         std::strcpy(record(i).name, names[i]);
@@ -279,10 +279,10 @@ TEST_F(OnscreenWindows, RaceResultPutsEachRiderInTheRowOfItsPlace) {
                                                "4."};
     EXPECT_EQ(shownTexts(), expected);
 
-    // A record arriving later takes its row at the next refresh.
+    // A record arriving later takes its row at the next refresh, its name's markup escaped to show as written.
     record(2).place = 1;
     displays().updateRaceResultTable();
-    EXPECT_EQ(displays().m_table.rows[2].cells[1], "Cy");
+    EXPECT_EQ(displays().m_table.rows[2].cells[1], "\\[Cy]");
     displays().onRaceResultOk();
     EXPECT_TRUE(m_race->m_leaveRace);
     EXPECT_FALSE(displays().isVisible(Window::NAME_ENTRY));

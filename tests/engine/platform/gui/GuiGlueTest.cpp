@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <CEGUI/BasicRenderedStringParser.h>
 #include <CEGUI/Exceptions.h>
+#include <CEGUI/RenderedString.h>
+#include <CEGUI/RendererModules/Null/Renderer.h>
+#include <CEGUI/System.h>
 
 #include <cmath>
 #include <cstring>
@@ -22,6 +26,33 @@ std::string formatted(float seconds) {
     return s.c_str();
 }
 
+// The library's own parser of window texts, telling which texts it shows and which tags it takes.
+class ParseTrace : public CEGUI::BasicRenderedStringParser {
+public:
+    mutable std::string shown;
+    std::string tags;
+
+protected:
+    void appendRenderedText(CEGUI::RenderedString& rs, const CEGUI::String& text) const override {
+        shown += text.c_str();
+        BasicRenderedStringParser::appendRenderedText(rs, text);
+    }
+    void processControlString(CEGUI::RenderedString& rs, const CEGUI::String& tag) override {
+        tags += tag.c_str();
+        BasicRenderedStringParser::processControlString(rs, tag);
+    }
+};
+
+struct Parsed {
+    std::string shown, tags;
+};
+
+Parsed parsed(const CEGUI::String& text) {
+    ParseTrace trace;
+    trace.parse(text, nullptr, nullptr);
+    return {trace.shown, trace.tags};
+}
+
 } // namespace
 
 TEST(GuiHelper, FormatsRaceTimes) {
@@ -36,6 +67,37 @@ TEST(GuiHelper, FormatsRaceTimes) {
     // An hour shows as 60 minutes, not as nothing.
     EXPECT_EQ(formatted(3600.0f), "60:00:00");
     EXPECT_EQ(formatted(3599999.0f), "59999:59:00");
+}
+
+// The library as the game runs it, on its null renderer, logging into a scratch folder.
+class GuiMarkup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CEGUI::System::create(m_renderer, nullptr, nullptr, nullptr, nullptr, "", m_logFolder.file("CEGUI.log"));
+    }
+    void TearDown() override {
+        CEGUI::System::destroy();
+        CEGUI::NullRenderer::destroy(m_renderer);
+    }
+
+    TempDir m_logFolder;
+    CEGUI::NullRenderer& m_renderer = CEGUI::NullRenderer::create();
+};
+
+TEST_F(GuiMarkup, EscapedTextShowsLetterForLetterWithoutTags) {
+    // Unescaped, a name colours the rest red, ends at a lone '[' and loses its backslashes.
+    EXPECT_EQ(parsed("[colour='FFFF0000']RED").tags, "colour='FFFF0000'");
+    EXPECT_EQ(parsed("a[b").shown, "a");
+    EXPECT_EQ(parsed("a\\b").shown, "ab");
+    for (const char* name : {"[colour='FFFF0000']RED", "a[b", "[image='Quillfen/IconReady']X", "C:\\[x]\\", "a\\[b]",
+                             "\\", "]", "Anna"}) {
+        const Parsed trace = parsed(GuiHelper::escapeMarkup(name));
+        EXPECT_EQ(trace.shown, name);
+        EXPECT_EQ(trace.tags, "") << name;
+    }
+    // Letters beyond ASCII pass as they are.
+    const CEGUI::String umlauts(reinterpret_cast<const CEGUI::utf8*>("J\xC3\xB6rg [\xC3\xA4]"));
+    EXPECT_EQ(parsed(GuiHelper::escapeMarkup(umlauts)).shown, std::string(umlauts.c_str()));
 }
 
 TEST(GuiHelper, PixelsBecomeScalesOfTheLayout) {
