@@ -18,6 +18,7 @@ GameServer::~GameServer() { stop(); }
 
 bool GameServer::start() {
     if (m_running) return true;
+    startServing();
     bool bound = listenOn(m_port);
     m_running = true;
     m_acceptThread = std::thread(&GameServer::acceptLoop, this);
@@ -34,7 +35,7 @@ void GameServer::stop() {
     shutdownListener();
     if (m_acceptThread.joinable()) m_acceptThread.join();
     // Every connection thread ends and is joined before anything it uses goes.
-    closeAllConnections();
+    stopServing();
     std::lock_guard<std::mutex> guard(m_lock);
     m_strangers.flush();
 }

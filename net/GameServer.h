@@ -40,10 +40,11 @@ public:
     explicit GameServer(uint16_t port = NetProtocol::GAME_PORT, uint32_t helloTimeoutMs = HELLO_TIMEOUT_MS);
     ~GameServer() override;
 
-    // Listens and starts the accept thread; false when the port could not be
-    // bound yet (the thread keeps trying once a second).
+    // Listens and starts the accept thread and the ticker; false when the port
+    // could not be bound yet (the thread keeps trying once a second).
     bool start();
-    // Shuts the listener and every connection down and joins all threads.
+    // Shuts the listener and every connection down and joins all threads; a
+    // start afterwards serves afresh.
     void stop();
     bool isRunning() const { return m_running; }
 

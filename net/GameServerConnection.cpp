@@ -78,14 +78,15 @@ void GameServerConnection::onTick(uint32_t silenceLimitMs) {
     std::lock_guard<std::mutex> guard(m_server.getLock());
     // Until its hello a connection has its hello time instead.
     if (m_playerSlot == -1) return;
-    if (msSinceReceived() >= silenceLimitMs) {
+    const Liveness state = liveness(silenceLimitMs);
+    if (state == Liveness::PEER_GONE) {
         g_logStream << formatStatic("player at %s silent for %.1f s; let go\n", m_peerName.c_str(),
                                     silenceLimitMs / 1000.0);
         drop();
         return;
     }
-    if (msSinceSent() < signOfLifePeriod(silenceLimitMs).count()) return;
-    beginChunk(NetProtocol::CHUNK_IGNORED);
+    if (state != Liveness::SIGN_DUE) return;
+    beginChunk(NetProtocol::CHUNK_ALIVE);
     writeByte(0);
     sendChunk();
 }
@@ -108,7 +109,7 @@ void GameServerConnection::awaitRecord(uint32_t milliseconds) {
 bool GameServerConnection::awaitIntroduction() {
     if (m_awaitingHello && m_playerSlot != -1) m_awaitingHello = false;
     if (!m_awaitingHello && !m_awaitingRecord) {
-        // A player that introduced itself may be quiet as long as it likes.
+        // From here the server's ticker holds the player to the silence limit instead.
         if (m_timed) sys::setReceiveTimeout(socketHandle(), 0);
         m_timed = false;
         return true;

@@ -49,6 +49,11 @@ uint32_t Net::msSinceReceived() const { return msSince(m_lastReceived); }
 
 uint32_t Net::msSinceSent() const { return msSince(m_lastSent); }
 
+Net::Liveness Net::liveness(uint32_t silenceLimitMs) const {
+    if (msSinceReceived() >= silenceLimitMs) return Liveness::PEER_GONE;
+    return msSinceSent() >= signOfLifePeriod(silenceLimitMs).count() ? Liveness::SIGN_DUE : Liveness::FINE;
+}
+
 void Net::adoptSocket(int socket) {
     m_socket = socket;
     m_lastReceived = m_lastSent = nowMs();

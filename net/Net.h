@@ -19,6 +19,8 @@ public:
     // Signs of life go this many times within the limit, so a few lost to a busy machine do no harm.
     static constexpr uint32_t SIGNS_PER_LIMIT = 10;
     static std::chrono::milliseconds signOfLifePeriod(uint32_t silenceLimitMs);
+    // What the silence limit asks of either end of a connection, once a period.
+    enum class Liveness { FINE, SIGN_DUE, PEER_GONE };
 
     Net(const Net&) = delete;
     Net& operator=(const Net&) = delete;
@@ -45,6 +47,9 @@ public:
     uint32_t msSinceReceived() const;
     // Since the last byte left for the peer, or since the connection began.
     uint32_t msSinceSent() const;
+    // PEER_GONE once the peer has sent nothing for the limit; else SIGN_DUE
+    // once nothing went to it for a sign-of-life period.
+    Liveness liveness(uint32_t silenceLimitMs) const;
 
 protected:
     Net();

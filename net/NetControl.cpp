@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/platform/Report.h"
+#include "sys/thread/Ticker.h"
 
 namespace {
 
@@ -24,10 +25,10 @@ NetControl& NetControl::getInstance() {
     return instance;
 }
 
-NetControl::NetControl() = default;
+NetControl::NetControl() : m_ticker(std::make_unique<sys::Ticker>()) {}
 
 NetControl::~NetControl() {
-    m_ticker.stop();
+    m_ticker->stop();
     closeConnection();
 }
 
@@ -37,7 +38,7 @@ bool NetControl::connect(const char* host, bool isHost, const std::atomic<bool>*
     m_welcomed = false;
     m_refused = false;
     m_status = STATUS_LOST;
-    m_ticker.stop();
+    m_ticker->stop();
     closeConnection();
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -70,7 +71,7 @@ bool NetControl::connect(const char* host, bool isHost, const std::atomic<bool>*
         return false;
     }
     if (m_welcomed) {
-        m_ticker.start(signOfLifePeriod(m_silenceLimitMs), [this] { tick(); });
+        m_ticker->start(signOfLifePeriod(m_silenceLimitMs), [this] { tick(); });
         return true;
     }
     const bool abandoned = abandon && *abandon;
@@ -93,21 +94,22 @@ void NetControl::disconnect() {
         sendChunk();
     }
     m_status = STATUS_LEFT;
-    m_ticker.stop();
+    m_ticker->stop();
     closeConnection();
 }
 
 void NetControl::tick() {
     if (!isConnected()) return;
     const uint32_t limit = m_silenceLimitMs;
-    if (msSinceReceived() >= limit) {
+    const Liveness state = liveness(limit);
+    if (state == Liveness::PEER_GONE) {
         g_logStream << formatStatic("nothing from the lobby for %.1f s; connection lost\n", limit / 1000.0);
         endConnection();
         return;
     }
-    if (msSinceSent() < signOfLifePeriod(limit).count()) return;
+    if (state != Liveness::SIGN_DUE) return;
     std::lock_guard<std::mutex> guard(m_lock);
-    beginChunk(NetProtocol::CHUNK_IGNORED);
+    beginChunk(NetProtocol::CHUNK_ALIVE);
     writeByte(0);
     sendChunk();
 }
@@ -216,7 +218,7 @@ bool NetControl::handleChunk() {
         m_status = m_reader.readByte() != 0 ? STATUS_ENDED : STATUS_ENDED_BY_HOST;
         endReadChunk();
         return false;
-    case NetProtocol::CHUNK_IGNORED:
+    case NetProtocol::CHUNK_ALIVE:
         // The lobby's sign of life: having come is all it says.
         break;
     case NetProtocol::CHUNK_START:

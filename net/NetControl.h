@@ -2,6 +2,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -11,7 +12,10 @@
 #include "net/NetProtocol.h"
 #include "net/NetValueBase.h"
 #include "net/RefusalLog.h"
-#include "sys/thread/Ticker.h"
+
+namespace sys {
+class Ticker;
+}
 
 // The game's network client: connects to a lobby server, runs the lobby's
 // control messages and carries the replicated values registered with it.
@@ -101,5 +105,5 @@ private:
     std::atomic<uint32_t> m_barrierValue{0};
     std::atomic<uint16_t> m_port{NetProtocol::GAME_PORT};
     std::atomic<uint32_t> m_silenceLimitMs{SILENCE_LIMIT_MS};
-    sys::Ticker m_ticker;
+    std::unique_ptr<sys::Ticker> m_ticker;
 };

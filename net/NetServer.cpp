@@ -5,31 +5,44 @@
 
 #include "engine/platform/Report.h"
 #include "sys/net/Socket.h"
+#include "sys/thread/Ticker.h"
 
-NetServer::NetServer() { sys::socketStartup(); }
+NetServer::NetServer() : m_ticker(std::make_unique<sys::Ticker>()) { sys::socketStartup(); }
 
 NetServer::~NetServer() {
     shutdownListener();
-    closeAllConnections();
-    closeConnection();
+    stopServing();
     sys::socketCleanup();
+}
+
+void NetServer::startServing() {
+    {
+        std::lock_guard<std::mutex> guard(m_connectionsLock);
+        m_listenerShut = false;
+    }
+    // Outside the lock: stopping a ticker waits for a tick, and a tick takes the lock.
+    m_ticker->start(signOfLifePeriod(m_silenceLimitMs), [this] { tickConnections(); });
 }
 
 bool NetServer::listenOn(uint16_t port) {
     std::lock_guard<std::mutex> guard(m_connectionsLock);
     if (socketHandle() != sys::INVALID_SOCKET_HANDLE) return true;
     int socket = sys::createTcpSocket();
-    if (socket == sys::INVALID_SOCKET_HANDLE) return false;
-    // A restart must not wait for the last run's connections to leave TIME_WAIT.
-    sys::setReuseAddress(socket);
-    // An unbound socket is not kept, so the next attempt binds afresh.
-    if (!sys::bindAnyAddress(socket, port) || !sys::listenSocket(socket)) {
+    bool listening = socket != sys::INVALID_SOCKET_HANDLE;
+    if (listening) {
+        // A restart must not wait for the last run's connections to leave TIME_WAIT.
+        sys::setReuseAddress(socket);
+        listening = sys::bindAnyAddress(socket, port) && sys::listenSocket(socket);
+    }
+    if (!listening) {
         const int reason = errno;
+        // An unbound socket is not kept, so the next attempt binds afresh.
         sys::closeSocket(socket);
         // Said once: the accept loop tries again every second. One write, as the accept thread shares the log.
         if (!m_listenFailed)
             g_logStream << formatStatic("cannot listen on port %u: %s\n", unsigned(port), std::strerror(reason));
         m_listenFailed = true;
+        m_listenError = reason;
         return false;
     }
     if (m_listenFailed) g_logStream << formatStatic("listening on port %u at last\n", unsigned(port));
@@ -38,9 +51,12 @@ bool NetServer::listenOn(uint16_t port) {
     m_boundPort = sys::boundPort(socket);
     adoptSocket(socket);
     if (m_listenerShut) endConnection();
-    // Once only: the listening socket stays until the server goes, so no earlier tick waits on our lock.
-    m_ticker.start(signOfLifePeriod(m_silenceLimitMs), [this] { tickConnections(); });
     return true;
+}
+
+bool NetServer::isPortTaken() {
+    std::lock_guard<std::mutex> guard(m_connectionsLock);
+    return m_listenFailed && m_listenError == EADDRINUSE;
 }
 
 bool NetServer::acceptConnection(uint16_t port) {
@@ -101,8 +117,8 @@ void NetServer::tickConnections() {
         if (!connection->isLeaving()) connection->onTick(m_silenceLimitMs);
 }
 
-void NetServer::closeAllConnections() {
-    m_ticker.stop();
+void NetServer::stopServing() {
+    m_ticker->stop();
     std::vector<std::unique_ptr<NetServerConnection>> connections;
     {
         std::lock_guard<std::mutex> guard(m_connectionsLock);
@@ -110,6 +126,9 @@ void NetServer::closeAllConnections() {
     }
     for (auto& connection : connections) connection->drop();
     for (auto& connection : connections) connection->close();
+    // No thread accepts any more, so the descriptor cannot be in use; the next start binds afresh.
+    closeConnection();
+    m_boundPort = 0;
 }
 
 void NetServer::reapConnections() {

@@ -46,16 +46,21 @@ const char* languageCode(int32_t language) {
     return language >= 0 && language < int32_t(std::size(LANGUAGE_CODES)) ? LANGUAGE_CODES[language] : "";
 }
 
+// The service's code, logged; SUBMISSION_FAILED when the reply has none the game knows, the log saying what is wrong.
 int replyCode(const std::string& body) {
     const size_t bar = body.find('|');
-    if (bar == std::string::npos) return SUBMISSION_FAILED;
     const std::string code = body.substr(0, bar);
-    if (code == "0") return SUBMISSION_ACCEPTED;
-    for (const char* refusal : REFUSALS)
-        if (code == refusal) return std::stoi(code);
-    g_logStream << "high-score server replied with an unknown code: \"" << printableExcerpt(body, REPLY_EXCERPT) << "\""
-                << std::endl;
-    return SUBMISSION_FAILED;
+    const bool known = bar != std::string::npos &&
+                       (code == "0" || std::any_of(std::begin(REFUSALS), std::end(REFUSALS),
+                                                   [&](const char* refusal) { return code == refusal; }));
+    if (!known) {
+        const char* what = bar == std::string::npos ? "without a code" : "with an unknown code";
+        g_logStream << "high-score server replied " << what << ": \"" << printableExcerpt(body, REPLY_EXCERPT) << "\""
+                    << std::endl;
+        return SUBMISSION_FAILED;
+    }
+    g_logStream << "high-score server replied with code " << code << std::endl;
+    return std::stoi(code);
 }
 
 } // namespace
@@ -115,7 +120,6 @@ int HighscoreSubmission::handleReply() {
         return SUBMISSION_FAILED;
     }
     const int code = replyCode(m_response.body);
-    g_logStream << "high-score server replied with code " << code << std::endl;
     if (code != SUBMISSION_ACCEPTED) return code;
     m_tables.getChampionship().m_submittedTime = m_time;
     return code;

@@ -9,7 +9,6 @@
 #include "app/menu/MessageWindow.h"
 #include "engine/platform/Report.h"
 #include "engine/platform/gui/GuiRegexMatcher.h"
-#include "game/records/Config.h"
 #include "game/records/RunState.h"
 #include "game/records/TextTable.h"
 #include "net/NetControl.h"
@@ -85,12 +84,12 @@ MultiplayerSelectScreen::MultiplayerSelectScreen(Menu* owner) : GuiScreen(owner)
 
     // The label beside each radio button; the join row sits a little further in.
     const float rows[][3] = {{260, 315, 225}, {275, 330, 285}};
-    Config& config = *m_owner->config;
+    RunState::LanChoices& choices = m_owner->run->m_lanChoices;
     for (int row = 0; row < 2; ++row) {
         CEGUI::Window* radio = createWindow("Quillfen/BigRadioButton", m_root, rows[row][0], rows[row][2], 45, 45);
         static_cast<CEGUI::RadioButton*>(radio)->setGroupID(ROLE_GROUP);
         // Selected before it listens: building the screen makes no click.
-        toggle(radio).setSelected(row == (m_owner->run->m_lanChoices.join ? 1 : 0));
+        toggle(radio).setSelected(row == (choices.join ? 1 : 0));
         radio->subscribeEvent(CEGUI::ToggleButton::EventSelectStateChanged,
                               CEGUI::Event::Subscriber([this](const CEGUI::EventArgs&) {
                                   playClick();
@@ -113,18 +112,18 @@ MultiplayerSelectScreen::MultiplayerSelectScreen(Menu* owner) : GuiScreen(owner)
     editbox(box).setMaxTextLength(ADDRESS_LENGTH);
     box->subscribeEvent(CEGUI::Window::EventTextChanged, CEGUI::Event::Subscriber([this](const CEGUI::EventArgs&) {
                             m_widgets[OK_BUTTON]->setEnabled(!address().empty());
-                            m_owner->config->m_serverAddress = address().c_str();
+                            m_owner->run->m_lanChoices.address = address().c_str();
                             return true;
                         }));
     // Enter joins whatever the radio buttons say: the box takes keys only while joining is chosen.
     box->subscribeEvent(CEGUI::Editbox::EventTextAccepted, CEGUI::Event::Subscriber([this](const CEGUI::EventArgs&) {
                             if (!address().empty() && !m_attempt) join();
-                            m_owner->config->m_serverAddress = address().c_str();
+                            m_owner->run->m_lanChoices.address = address().c_str();
                             return true;
                         }));
     m_widgets[ADDRESS] = box;
     // The menu is built again after every race; the address typed before stays.
-    box->setText(config.m_serverAddress.empty() ? firstAddress() : config.m_serverAddress);
+    box->setText(choices.address.empty() ? firstAddress() : choices.address);
 
     // Its button gives up a connection under way, or closes the reason it failed.
     m_message = std::make_unique<MessageWindow>(*this, *m_root, [this] { abandon(); });
@@ -137,7 +136,7 @@ void MultiplayerSelectScreen::enter() {
     m_widgets[HOST_LABEL]->setText(texts.getText(HOST_TEXT));
     m_widgets[JOIN_LABEL]->setText(texts.getText(JOIN_TEXT));
     m_widgets[ADDRESS_LABEL]->setText(texts.getText(ADDRESS_TEXT));
-    m_widgets[ADDRESS]->setText(m_owner->config->m_serverAddress);
+    m_widgets[ADDRESS]->setText(m_owner->run->m_lanChoices.address);
     editbox(m_widgets[ADDRESS]).setCaretIndex(address().length());
     m_message->setTexts(texts);
     updateRoleWidgets();
@@ -167,7 +166,7 @@ void MultiplayerSelectScreen::onOk() {
         startAttempt(OWN_COMPUTER, true);
     else
         join();
-    m_owner->config->m_serverAddress = address().c_str();
+    m_owner->run->m_lanChoices.address = address().c_str();
 }
 
 void MultiplayerSelectScreen::join() { startAttempt(address(), false); }

@@ -22,7 +22,7 @@ class TimeDisplay;
 // The race's window set over the rendered views: per view the times, lap,
 // place, held extra, mini map, countdown and wrong-way images and the
 // message panels; for the race the pause, result, standings, name-entry and
-// connection-lost windows. Keeps what each shows, so the race and the tests
+// message windows. Keeps what each shows, so the race and the tests
 // can ask it with or without a GUI; with one, the windows show the same.
 class OnscreenDisplays {
 public:
@@ -34,7 +34,7 @@ public:
     static constexpr int RESULT_ROWS = 6;
     // Windows the race asks about by kind.
     enum Window {
-        PAUSE, CONNECTION_LOST, TIME_TRIAL_RESULT, SINGLE_RACE_RESULT, ELIMINATION_RESULT, CHAMPIONSHIP_RESULT,
+        PAUSE, MESSAGE, TIME_TRIAL_RESULT, SINGLE_RACE_RESULT, ELIMINATION_RESULT, CHAMPIONSHIP_RESULT,
         STANDINGS, NAME_ENTRY, WINDOW_COUNT
     };
     // Mini-map dot images.

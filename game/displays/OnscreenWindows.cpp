@@ -33,7 +33,7 @@ void OnscreenDisplays::buildWindows() {
     m_connectionLostMessage = displayWindows::text(lost, 30, 60, 440, 215, "VerdanaMedium", "WordWrapCentreAligned",
                                                    "CentreAligned", 500, 400);
     displayWindows::button(lost, 180, 310, 140, 60, 500, 400, text(TEXT_OK), [this] { onConnectionLostOk(); });
-    m_windows[CONNECTION_LOST] = lost;
+    m_windows[MESSAGE] = lost;
 
     for (Window window : {TIME_TRIAL_RESULT, CHAMPIONSHIP_RESULT, STANDINGS, ELIMINATION_RESULT, SINGLE_RACE_RESULT})
         buildTable(window);
@@ -122,17 +122,17 @@ void OnscreenDisplays::showConnectionLost(int32_t textId) {
     const std::string log = g_logStream.path();
     const CEGUI::String message =
         displayWindows::filledIn(text(textId), "[LOGFILE]", displayWindows::utf8Text(log.c_str(), log.size()));
-    if (m_windows[CONNECTION_LOST]) {
+    if (m_windows[MESSAGE]) {
         m_connectionLostMessage->setText(message);
-        m_windows[CONNECTION_LOST]->setAlwaysOnTop(true);
+        m_windows[MESSAGE]->setAlwaysOnTop(true);
     }
     // The log says what the player reads: a player gone is no lost connection.
-    openWindow(CONNECTION_LOST, message.c_str());
+    openWindow(MESSAGE, message.c_str());
 }
 
 void OnscreenDisplays::onConnectionLostOk() {
-    if (m_windows[CONNECTION_LOST]) m_windows[CONNECTION_LOST]->setAlwaysOnTop(false);
-    closeWindow(CONNECTION_LOST);
+    if (m_windows[MESSAGE]) m_windows[MESSAGE]->setAlwaysOnTop(false);
+    closeWindow(MESSAGE);
     m_race.m_leaveRace = true;
     leaveNetwork();
 }

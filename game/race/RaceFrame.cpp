@@ -220,7 +220,7 @@ void checkConnection(Race& race) {
     NetControl& client = NetControl::getInstance();
     OnscreenDisplays& displays = *race.m_displays;
     if (client.isConnected() ||
-        anyVisible(displays, {Window::PAUSE, Window::CONNECTION_LOST, Window::ELIMINATION_RESULT,
+        anyVisible(displays, {Window::PAUSE, Window::MESSAGE, Window::ELIMINATION_RESULT,
                               Window::SINGLE_RACE_RESULT, Window::STANDINGS, Window::CHAMPIONSHIP_RESULT}))
         return;
     const int32_t status = client.getStatus();
@@ -295,7 +295,7 @@ void setRearView(Race& race, int32_t view, bool held) {
 void readRaceKeys(Race& race, InputDevice* input) {
     const OnscreenDisplays& displays = *race.m_displays;
     if (!isLan(race) && takeKey(input, KEY_P) && !displays.isVisible(Window::PAUSE)) togglePause(race);
-    if (takeKey(input, KEY_ESCAPE) && !anyVisible(displays, {Window::PAUSE, Window::CONNECTION_LOST}))
+    if (takeKey(input, KEY_ESCAPE) && !anyVisible(displays, {Window::PAUSE, Window::MESSAGE}))
         openPauseWindow(race);
     setRearView(race, 0, isHeld(input, KEY_TAB) || getJoystickButton(input, REAR_VIEW_BUTTON));
     if (race.m_viewCount == 2) setRearView(race, 1, isHeld(input, KEY_NUMPAD0));

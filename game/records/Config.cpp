@@ -131,7 +131,7 @@ bool Config::Settings::isValid() const {
 
 Config::Config(InputDevice* inputDevice, const std::string& folder)
     : m_inputDevice(inputDevice), m_playMode(0), m_isHost(true), m_playerKind(), m_raceAgain(false),
-      m_menuFlag(true), m_showHighscores(false), m_highscoreTrack(-1), m_highscoreTable(-1), m_bindingKind(),
+      m_showHighscores(false), m_highscoreTrack(-1), m_highscoreTable(-1), m_bindingKind(),
       m_bindingCode(), m_settings(), m_folder(folder) {
     keyRecordCipher(m_cipher, KEY);
 

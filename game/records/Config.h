@@ -126,11 +126,9 @@ public:
     bool m_isHost;
     int32_t m_playerKind[RIDERS]; // 0 to 5, see the drivers
     bool m_raceAgain;
-    bool m_menuFlag;
     bool m_showHighscores;
     int32_t m_highscoreTrack;
     int32_t m_highscoreTable; // 0 time trial, 1 single race, 2 championship
-    std::string m_serverAddress;
     int32_t m_bindingKind[BINDINGS];
     int32_t m_bindingCode[BINDINGS];
     Settings m_settings;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/race/GameRules.h"
 #include "game/records/HighscoreStore.h"
@@ -20,6 +21,7 @@ public:
         int32_t laps = GameRules::FIRST_LAP;
         int32_t model = -1; // -1: none chosen, the lobby gives a free one
         int32_t colour = -1;
+        std::string address; // the last one typed to join at; empty: the computer's own name is offered
     };
     LanChoices m_lanChoices;
 };

@@ -213,7 +213,7 @@ public:
             have += got;
         if (have != sizeof welcome || welcome[2] != NetProtocol::CHUNK_WELCOME) return -1;
         // As a game's client does, or the lobby takes it for gone.
-        m_signsOfLife.start(1s, [this] { send(NetProtocol::CHUNK_IGNORED, {0}); });
+        m_signsOfLife.start(1s, [this] { send(NetProtocol::CHUNK_ALIVE, {0}); });
         return welcome[4];
     }
     bool sendRecord(int slot, const Config::Player& record) {

@@ -15,6 +15,8 @@
 #include "NetTestSupport.h"
 #include "tests/support/StallingRelay.h"
 
+using nettest::Chunk;
+using nettest::RawPeer;
 using nettest::waitUntil;
 
 namespace {
@@ -86,4 +88,29 @@ TEST(SilentLink, AnIdleLinkLivesOnAndOneThatGoesSilentEndsOnEverySideWithinTheLi
     EXPECT_NE(text.find("nothing from the lobby for 2.5 s; connection lost\n"), std::string::npos) << text;
     EXPECT_NE(text.find("player at 127.0.0.1 silent for 2.5 s; let go\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("value not present"), std::string::npos) << text;
+}
+
+TEST(SilentLink, TheLobbyHoldsPlayersToTheLimitAgainAfterAStopAndAStart) {
+    GameDaemon::GameServer server(0);
+    // A tick every 2 ms, so that a tick often waits on the lock a start takes while it listens.
+    server.setSilenceLimit(20);
+    for (int round = 0; round < 50; ++round) {
+        ASSERT_TRUE(server.start()) << "round " << round;
+        server.stop();
+    }
+    constexpr uint32_t limitMs = 500;
+    server.setSilenceLimit(limitMs);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(server.start());
+        RawPeer player = RawPeer::connectTo(server.getBoundPort());
+        player.sendChunk(NetProtocol::CHUNK_HOST_HELLO);
+        Chunk got;
+        ASSERT_TRUE(player.readUntil(NetProtocol::CHUNK_WELCOME, got)) << "round " << round;
+        // It says nothing more: it hears signs of life, then it is let go.
+        ASSERT_TRUE(player.readUntil(NetProtocol::CHUNK_ALIVE, got, 10 * limitMs)) << "round " << round;
+        EXPECT_EQ(got.payload, nettest::Bytes{0});
+        EXPECT_TRUE(player.closedByPeer(20 * limitMs)) << "a silent player kept its place in round " << round;
+        EXPECT_TRUE(waitUntil([&] { return server.getOccupiedSlots() == 0; }));
+        server.stop();
+    }
 }

@@ -1,5 +1,6 @@
 // Runs the game's lobby server on its own, with the game's rules, so that a
-// game can join or host against it and the protocol can be tried with any TCP client.
+// game can join or host against it and the protocol can be tried with any TCP client
+// that says something, if only chunk 7, at least every 15 s.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>

@@ -16,7 +16,7 @@ namespace {
 
 // By window kind, in OnscreenDisplays::Window's order.
 const char* const WINDOW_NAMES[OnscreenDisplays::WINDOW_COUNT] = {
-    "pause", "connection-lost", "time-trial-result", "race-result", "elimination-result", "championship-result",
+    "pause", "message", "time-trial-result", "race-result", "elimination-result", "championship-result",
     "standings", "name-entry"};
 
 // The race opens the result windows before it draws a frame; the others

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/app/menu/HighscoreFixture.h"
 #include "tests/game/GameTestSupport.h"
@@ -139,5 +141,31 @@ TEST_F(HighscoreTest, TheLogKeepsTheReplysCodeAndAShortPrintableExcerpt) {
     const std::string rest = written.substr(line);
     EXPECT_LT(rest.size(), 300u) << rest;
     EXPECT_EQ(rest.find('\x1b'), std::string::npos);
+    menuTeardown(m_menu);
+}
+
+TEST_F(HighscoreTest, TheLogSaysOnceWhatIsWrongWithAReplyOrWhichRefusalItIs) {
+    LoopbackHttpServer server;
+    useService(server.port(), 2);
+    writeTables(championshipOf200Seconds);
+    setUp(1);
+    openAsRaceAsks(Screen::CHAMPIONSHIP, -1);
+    LogCapture log;
+    for (const char* reply : {"3|Wrong signature", "Wrong signature", "101|refused"}) {
+        server.reply(200, reply);
+        click(widget(Screen::SUBMIT));
+        click(widget(Screen::SUBMIT_OK));
+        ASSERT_TRUE(finishSending()) << reply;
+        click(widget(Screen::MESSAGE_OK));
+    }
+    std::vector<std::string> replies;
+    std::istringstream lines(log.text());
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("high-score server") != std::string::npos) replies.push_back(line);
+    EXPECT_EQ(replies, (std::vector<std::string>{
+                           "high-score server replied with an unknown code: \"3|Wrong signature\"",
+                           "high-score server replied without a code: \"Wrong signature\"",
+                           "high-score server replied with code 101",
+                       }));
     menuTeardown(m_menu);
 }

@@ -6,7 +6,6 @@
 
 #include "app/menu/MessageWindow.h"
 #include "engine/platform/gui/GuiContext.h"
-#include "game/records/Config.h"
 #include "sys/settings/SystemInfo.h"
 #include "tests/app/menu/LanFixture.h"
 #include "tests/net/NetTestSupport.h"
@@ -46,7 +45,7 @@ TEST_F(LanSelectTest, OffersTheComputersNameAndJoinsOnlyWithAnAddressOfItsAlphab
     if (name.empty()) name = "localhost";
     CEGUI::Window* box = select.widget(W::ADDRESS);
     EXPECT_EQ(text(box), name);
-    EXPECT_EQ(m_config->m_serverAddress, name);
+    EXPECT_EQ(m_run.m_lanChoices.address, name);
     EXPECT_EQ(text(select.widget(W::HOST_LABEL)), "Host a game");
     // Hosting needs no address.
     EXPECT_FALSE(select.widget(W::OK_BUTTON)->isDisabled());
@@ -57,7 +56,7 @@ TEST_F(LanSelectTest, OffersTheComputersNameAndJoinsOnlyWithAnAddressOfItsAlphab
     EXPECT_EQ(click()->plays, clicks + 2) << "both radio buttons change";
     EXPECT_FALSE(box->isDisabled());
     EXPECT_TRUE(select.widget(W::OK_BUTTON)->isDisabled());
-    EXPECT_EQ(m_config->m_serverAddress, "");
+    EXPECT_EQ(m_run.m_lanChoices.address, "");
     CEGUI::WindowEventArgs args(box);
     box->fireEvent(CEGUI::Editbox::EventTextAccepted, args, CEGUI::Editbox::EventNamespace);
     EXPECT_EQ(select.result(), -1);

@@ -449,7 +449,7 @@ TEST_F(OnscreenWindows, AHighScoreTheDiskCannotTakeIsToldOnceARun) {
     ASSERT_TRUE(displays().isVisible(Window::NAME_ENTRY));
     click(child("Quillfen/Button", text(2000)));
     EXPECT_FALSE(displays().isVisible(Window::NAME_ENTRY));
-    ASSERT_TRUE(displays().isVisible(Window::CONNECTION_LOST));
+    ASSERT_TRUE(displays().isVisible(Window::MESSAGE));
     std::string told = text(4040).c_str();
     ASSERT_NE(told.find("[LOGFILE]"), std::string::npos) << told;
     told.replace(told.find("[LOGFILE]"), 9, logPath);
@@ -469,7 +469,7 @@ TEST_F(OnscreenWindows, AHighScoreTheDiskCannotTakeIsToldOnceARun) {
     ASSERT_TRUE(displays().isVisible(Window::NAME_ENTRY));
     displays().saveHighscore();
     EXPECT_EQ(openWindow(), nullptr);
-    EXPECT_FALSE(displays().isVisible(Window::CONNECTION_LOST));
+    EXPECT_FALSE(displays().isVisible(Window::MESSAGE));
     EXPECT_TRUE(m_race->m_leaveRace);
     EXPECT_TRUE(readWholeFile(HighscoreTables::FILE_NAME) == before);
     const std::string line = "./highscore.dat cannot be written (" + disk.reason() + ")";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstring>
 
 #include "game/karts/RiderValueIds.h"
@@ -90,4 +92,19 @@ TEST(LanLobbyServer, SaysSoWhenAnotherProgramHoldsItsPort) {
                               "its own, until the port is free\n"),
               std::string::npos)
         << log.text();
+}
+
+TEST(LanLobbyServer, GivesTheRealReasonWhenItCannotListenForAnyOther) {
+    LogCapture log;
+    rlimit files{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    // The port is free, but no descriptor is left for a socket.
+    rlimit none = files;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    std::unique_ptr<GameDaemon::GameServer> server = startLanLobbyServer(0);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
+    GameDaemon::stopGameDaemon(server);
+    EXPECT_NE(log.text().find("cannot listen on port 0: Too many open files\n"), std::string::npos) << log.text();
+    EXPECT_EQ(log.text().find("held by another program"), std::string::npos) << log.text();
 }

@@ -170,7 +170,7 @@ TEST(RaceFrame, LanGameWithoutItsServerShowsConnectionLostAndStopsTheRiders) {
     r.kart(0).m_active.set(true);
     r.frame(0.0, HandBuiltRace::P);
     EXPECT_FALSE(r.race.m_paused);
-    ASSERT_TRUE(r.race.m_displays->isVisible(Window::CONNECTION_LOST));
+    ASSERT_TRUE(r.race.m_displays->isVisible(Window::MESSAGE));
     const int32_t status = NetControl::getInstance().getStatus();
     EXPECT_EQ(r.race.m_displays->m_connectionLostText,
               status == NetControl::STATUS_ENDED_BY_HOST ? 9140 : status == NetControl::STATUS_ENDED ? 9110 : 9100);

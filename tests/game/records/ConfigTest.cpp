@@ -157,12 +157,10 @@ TEST(Config, FreshReplicatedSettings) {
     }
     EXPECT_EQ(config.m_game.getName(), "m_game");
     EXPECT_TRUE(config.m_isHost);
-    EXPECT_TRUE(config.m_menuFlag);
     EXPECT_FALSE(config.m_raceAgain);
     EXPECT_FALSE(config.m_showHighscores);
     EXPECT_EQ(config.m_highscoreTrack, -1);
     EXPECT_EQ(config.m_highscoreTable, -1);
-    EXPECT_EQ(config.m_serverAddress, "");
 }
 
 TEST(Config, ValuesGoAwayWithTheConfig) {
