@@ -9,8 +9,8 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 
