@@ -94,13 +94,14 @@ public:
         return std::exchange(m_capture, target);
     }
 
-    void write(const std::string& line) {
+    // False when the line went nowhere.
+    bool write(const std::string& line) {
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_capture) {
             m_capture->sputn(line.data(), std::streamsize(line.size()));
-            return;
+            return true;
         }
-        if (m_file < 0) return;
+        if (m_file < 0) return false;
         const std::string stamped = timeStamp() + line;
         if (m_size > 0 && m_size + stamped.size() > MAX_BYTES) startAgain();
         // A write may take part of the line; each turn takes at least a byte or ends.
@@ -111,6 +112,7 @@ public:
             done += size_t(n);
         }
         m_size += stamped.size();
+        return true;
     }
 
 private:
@@ -221,6 +223,8 @@ bool LogStream::is_open() const { return m_sink->isOpen(); }
 std::string LogStream::path() const { return m_sink->path(); }
 
 std::string LogStream::failure() const { return m_sink->failure(); }
+
+bool LogStream::writeLine(const std::string& text) { return m_sink->write(text + "\n"); }
 
 std::streambuf* LogStream::capture(std::streambuf* target) { return m_sink->capture(target); }
 

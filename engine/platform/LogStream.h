@@ -39,6 +39,10 @@ public:
     }
     std::ostream& operator<<(std::ostream& (*manipulator)(std::ostream&)) { return manipulator(line()); }
     std::ostream& operator<<(std::ios_base& (*manipulator)(std::ios_base&)) { return line() << manipulator; }
+    // A whole line from elsewhere (the system's): it goes out at once, apart
+    // from the calling thread's half-made line. False when nothing takes it
+    // (not open and not captured).
+    bool writeLine(const std::string& text);
 
     // While a target is set, finished lines go there as written, without the
     // time, instead of to the file; returns the target before.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <thread>
 
+#include "sys/gfx/DeviceExtensions.h"
 #include "sys/gfx/GlFixedFunction.h"
 #include "sys/gfx/SideViewSender.h"
 #include "sys/gfx/StateValues.h"
@@ -178,18 +179,22 @@ std::string glText(GLenum name) {
 
 // The window's context, current; null when the driver makes none.
 SDL_GLContext makeContext(SDL_Window* native) {
-    sys::XErrorWatch making(native);
-    SDL_GLContext context = SDL_GL_CreateContext(native);
+    SDL_GLContext context = nullptr;
+    std::string refusal;
+    {
+        sys::XErrorWatch making(native);
+        context = SDL_GL_CreateContext(native);
+        if (!context) refusal = SDL_GetError();
+    }
     if (!context) {
-        sys::writeLog(std::string("3D device: no OpenGL context (") + SDL_GetError() + ")");
+        sys::writeLog("3D device: no OpenGL context (" + refusal + ")");
         return nullptr;
     }
     SDL_GL_MakeCurrent(native, context);
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!extensions || !std::strstr(extensions, "GL_ARB_framebuffer_object") ||
-        !std::strstr(extensions, "GL_ARB_clip_control")) {
-        sys::writeLog("3D device: the OpenGL driver lacks framebuffer objects or clip control (OpenGL " +
-                      glText(GL_VERSION) + ", " + glText(GL_RENDERER) + ")");
+    const std::string lacked = lackedExtensions(glText(GL_EXTENSIONS));
+    if (!lacked.empty()) {
+        sys::writeLog("3D device: the OpenGL driver lacks " + lacked + ": OpenGL " + glText(GL_VERSION) + ", " +
+                      glText(GL_RENDERER));
         SDL_GL_DeleteContext(context);
         return nullptr;
     }

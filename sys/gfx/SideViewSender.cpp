@@ -5,8 +5,10 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <string>
 
 #include "sys/gfx/GlDevice.h"
+#include "sys/log/SystemLog.h"
 #include "sys/window/XErrorWatch.h"
 
 namespace sys::gfx {
@@ -23,6 +25,12 @@ Rect unite(const Rect& a, const Rect& b) {
     if (empty(a)) return b;
     if (empty(b)) return a;
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// Without a second context the views go one after the other, as always; the log says why.
+std::unique_ptr<SideViewSender> refused(const std::string& why) {
+    sys::writeLog("3D device: views are sent one after the other, not side by side: " + why);
+    return nullptr;
 }
 
 } // namespace
@@ -45,27 +53,30 @@ std::unique_ptr<SideViewSender> SideViewSender::create(GlDevice& device) {
     if (!window || !own) return nullptr;
     SDL_Window* hidden = nullptr;
     SDL_GLContext context = nullptr;
+    std::string refusal;
     {
         sys::XErrorWatch making;
         // The second context draws only into the shared back buffer; its window never shows.
         hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!hidden) return nullptr;
         making.watchWindow(hidden);
-        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-        context = SDL_GL_CreateContext(hidden);
-        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+        if (hidden) {
+            SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+            context = SDL_GL_CreateContext(hidden);
+            SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+        }
+        if (!context) refusal = SDL_GetError();
         SDL_GL_MakeCurrent(window, own);
     }
     if (!context) {
-        SDL_DestroyWindow(hidden);
-        return nullptr;
+        if (hidden) SDL_DestroyWindow(hidden);
+        return refused(hidden ? "no shared OpenGL context: " + refusal : "no hidden window for it: " + refusal);
     }
     std::unique_ptr<SideViewSender> sender(new SideViewSender(device, hidden, context));
     std::unique_lock<std::mutex> lock(sender->m_mutex);
     sender->m_wake.wait(lock, [&] { return sender->m_started || sender->m_failed; });
     if (sender->m_failed) {
         lock.unlock();
-        return nullptr;
+        return refused("its context cannot draw into the shared back buffer");
     }
     return sender;
 }

@@ -1,6 +1,7 @@
 #include "sys/log/SystemLog.h"
 
 #include <atomic>
+#include <cstdio>
 
 namespace sys {
 
@@ -13,7 +14,8 @@ std::atomic<LogSink> g_sink{nullptr};
 void setLogSink(LogSink sink) { g_sink = sink; }
 
 void writeLog(const std::string& line) {
-    if (LogSink sink = g_sink) sink(line);
+    LogSink sink = g_sink;
+    if (!sink || !sink(line)) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 } // namespace sys

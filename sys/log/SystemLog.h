@@ -4,9 +4,11 @@
 namespace sys {
 
 // Lines the system has for the program's log (an X error, why there is no
-// display): the engine names where they go. Until it does they are dropped,
-// as standard error is the player's.
-using LogSink = void (*)(const std::string& line);
+// display, the GL driver's own words): the engine names where they go. A sink
+// answers false when it keeps no log (a tool without PLIMZOR_LOG); the line
+// then goes to standard error, as it does before any sink is named, so that
+// the reason for a failure is never lost.
+using LogSink = bool (*)(const std::string& line);
 void setLogSink(LogSink sink);
 // Any thread may write; a line is handed on whole.
 void writeLog(const std::string& line);

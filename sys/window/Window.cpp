@@ -12,6 +12,7 @@
 
 #include "sys/input/KeyCodes.h"
 #include "sys/log/SystemLog.h"
+#include "sys/window/GlxCheck.h"
 #include "sys/window/XErrorWatch.h"
 
 namespace sys {
@@ -211,6 +212,14 @@ bool startVideo() {
     return true;
 }
 
+// SDL's words on a GL window it could not make, with the cause where it is a display without GLX.
+std::string glWindowRefusal() {
+    const std::string words = std::string(" (") + SDL_GetError() + ")";
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string lacking = driver && std::strcmp(driver, "x11") == 0 ? displayLackingGlx() : "";
+    return lacking.empty() ? words : ": the X display " + lacking + " has no GLX extension" + words;
+}
+
 } // namespace
 
 bool Window::videoAvailable() {
@@ -225,12 +234,18 @@ std::unique_ptr<Window> Window::create(const char* title, int x, int y, int clie
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The window's visual is the GL driver's first answer to the context the window is made for.
-    XErrorWatch making;
-    SDL_Window* native = SDL_CreateWindow(title, x, y, std::max(1, clientWidth), std::max(1, clientHeight),
-                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
-    making.watchWindow(native);
-    if (!native) return nullptr;
+    SDL_Window* native = nullptr;
+    {
+        // The window's visual is the GL driver's first answer to the context the window is made for.
+        XErrorWatch making;
+        native = SDL_CreateWindow(title, x, y, std::max(1, clientWidth), std::max(1, clientHeight),
+                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+        making.watchWindow(native);
+    }
+    if (!native) {
+        writeLog("3D device: no window for OpenGL" + glWindowRefusal());
+        return nullptr;
+    }
     return std::unique_ptr<Window>(new Window(native, std::move(proc)));
 }
 

@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 
@@ -62,6 +66,41 @@ int logXError(Display* display, XErrorEvent* error) {
     return 0;
 }
 
+// Standard error while watches live: the descriptor it had and the file that keeps what comes meanwhile.
+constexpr size_t MAX_KEPT_BYTES = 8192;
+std::mutex g_keepingMutex;
+int g_watchesKeeping = 0;
+int g_standardError = -1;
+int g_kept = -1;
+
+void startKeeping() {
+    std::lock_guard<std::mutex> lock(g_keepingMutex);
+    if (g_watchesKeeping++ > 0) return;
+    std::fflush(stderr);
+    g_kept = memfd_create("driver words", MFD_CLOEXEC);
+    g_standardError = g_kept < 0 ? -1 : fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (g_standardError >= 0 && dup2(g_kept, STDERR_FILENO) >= 0) return;
+    // Without a place to keep it, standard error stays as it is.
+    if (g_standardError >= 0) close(g_standardError);
+    if (g_kept >= 0) close(g_kept);
+    g_standardError = g_kept = -1;
+}
+
+// What went to standard error since the first watch began, once the last one ends.
+std::string stopKeeping() {
+    std::lock_guard<std::mutex> lock(g_keepingMutex);
+    if (--g_watchesKeeping > 0 || g_kept < 0) return "";
+    std::fflush(stderr);
+    dup2(g_standardError, STDERR_FILENO);
+    close(g_standardError);
+    std::string kept(MAX_KEPT_BYTES, '\0');
+    const ssize_t length = pread(g_kept, &kept[0], kept.size(), 0);
+    kept.resize(length > 0 ? size_t(length) : 0);
+    close(g_kept);
+    g_standardError = g_kept = -1;
+    return kept;
+}
+
 Display* displayOf(void* sdlWindow) {
     if (!sdlWindow) return nullptr;
     SDL_SysWMinfo info;
@@ -75,11 +114,17 @@ Display* displayOf(void* sdlWindow) {
 
 void XErrorWatch::start() { XSetErrorHandler(logXError); }
 
-XErrorWatch::XErrorWatch(void* sdlWindow) : m_window(sdlWindow) { ++g_contextsBeingMade; }
+XErrorWatch::XErrorWatch(void* sdlWindow) : m_window(sdlWindow) {
+    ++g_contextsBeingMade;
+    startKeeping();
+}
 
 XErrorWatch::~XErrorWatch() {
     if (Display* display = displayOf(m_window)) XSync(display, False);
     --g_contextsBeingMade;
+    std::istringstream kept(stopKeeping());
+    for (std::string line; std::getline(kept, line);)
+        if (!line.empty()) writeLog("OpenGL driver: " + line);
 }
 
 } // namespace sys

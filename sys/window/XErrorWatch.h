@@ -7,7 +7,10 @@ namespace sys {
 // with the resource it named. While a watch lives a GL context is being
 // made, and a driver refuses one with such an error that the 3D device then
 // tells the player in its own words: those are passed over, and the ones
-// still on their way are awaited when the watch ends.
+// still on their way are awaited when the watch ends. Meanwhile what goes to
+// standard error is kept (Mesa tells why it loads no driver only there) and
+// goes to the log, a line at a time, once the last watch ends: write nothing
+// to the log while a watch lives.
 class XErrorWatch {
 public:
     // Takes over from Xlib once the video runs on X11.

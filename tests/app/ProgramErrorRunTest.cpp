@@ -154,9 +154,14 @@ TEST_P(ErrorBoxRunTest, AComputerWithoutAWorkingOpenGLDriverIsToldWhatIsMissing)
             << game->output();
     }
     EXPECT_EQ(game->output().find("DirectX"), std::string::npos) << game->output();
-    // The log keeps the driver's own words on why there is no context.
+    // The log keeps the driver's own words on why there is no context, Mesa's too, which it writes on
+    // standard error; each on a line of its own, also amid the device's half-written one.
+    EXPECT_EQ(game->output().find("libGL"), std::string::npos) << game->output();
     const std::string written = log();
     EXPECT_NE(written.find("3D device: no OpenGL context ("), std::string::npos) << written;
+    EXPECT_NE(written.find("OpenGL driver: libGL error: failed to load driver: "), std::string::npos) << written;
+    EXPECT_NE(written.find("trying to create the d3d device for adapter 0... failed! ("), std::string::npos)
+        << written;
 }
 
 TEST_P(ErrorBoxRunTest, AScriptedRunClosesItsBoxByItself) {
@@ -169,6 +174,52 @@ INSTANTIATE_TEST_SUITE_P(Fonts, ErrorBoxRunTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& fonts) {
                              return fonts.param ? "WithCoreFonts" : "WithoutCoreFonts";
                          });
+
+// An X server without GLX, through which OpenGL draws on X: nothing can make a
+// window for OpenGL on it. Its own fonts only, so that a box's text goes to
+// standard error and no run waits for a click.
+class NoGlxRunTest : public ::testing::Test, protected ProgramSeat {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run -a";
+        if (!open(SCREEN_WIDTH, SCREEN_HEIGHT, "built-ins", {"-extension", "GLX"}))
+            GTEST_SKIP() << "no private X server could start";
+    }
+
+    std::string cause() const {
+        return "3D device: no window for OpenGL: the X display " + m_screen->name() + " has no GLX extension (";
+    }
+};
+
+TEST_F(NoGlxRunTest, TheGameIsToldItNeedsAnOpenGLDriverAndItsLogNamesTheMissingGlx) {
+    auto game = start("no-glx", {{"LANG", "C"}});
+    EXPECT_EQ(game->waitForExit(60s), 1) << game->output();
+    EXPECT_NE(game->output().find("The 3D device could not be made. The game needs an OpenGL driver"),
+              std::string::npos)
+        << game->output();
+    EXPECT_EQ(game->output().find("GLX"), std::string::npos) << "the cause is for the log: " << game->output();
+    const std::string written = log();
+    const size_t named = written.find(cause());
+    ASSERT_NE(named, std::string::npos) << written;
+    EXPECT_LT(named, written.find("CreateDevice failed... exiting...")) << written;
+}
+
+TEST_F(NoGlxRunTest, TheToolsThatDrawNameTheMissingGlxOnStandardErrorWithoutALog) {
+    const std::vector<std::vector<std::string>> runs = {
+        {RACE_RUN_PATH, DEMO_ARCHIVE_PATH, "--frames", "2", "--render", "320x240"},
+        {SCENE_SHOT_PATH, DEMO_ARCHIVE_PATH, "scenes/none.lws", m_dir.file("shot.png")},
+    };
+    for (const std::vector<std::string>& arguments : runs) {
+        const std::string name = fs::path(arguments[0]).filename();
+        ChildProcess tool(arguments,
+                          {{"DISPLAY", m_screen->name()}, {"WAYLAND_DISPLAY", ""}, {"PLIMZOR_LOG", ""},
+                           {"ALSOFT_DRIVERS", "null"}},
+                          m_dir.file(name + ".out"));
+        EXPECT_EQ(tool.waitForExit(60s), 1) << name << ": " << tool.output();
+        EXPECT_EQ(tool.output().rfind(cause(), 0), 0u) << name << ": " << tool.output();
+        EXPECT_NE(tool.output().find(name + ": cannot create the window\n"), std::string::npos) << tool.output();
+    }
+}
 
 using ProgramRunTest = ProgramRun;
 

@@ -28,10 +28,11 @@ size_t occurrences(const std::string& text, const std::string& line) {
 
 } // namespace
 
-bool ProgramSeat::open(int width, int height, const std::string& fontPath) {
+bool ProgramSeat::open(int width, int height, const std::string& fontPath,
+                       const std::vector<std::string>& serverOptions) {
     m_width = width;
     m_height = height;
-    m_screen = std::make_unique<VirtualDisplay>(width, height, m_dir.file("xvfb.log"), fontPath);
+    m_screen = std::make_unique<VirtualDisplay>(width, height, m_dir.file("xvfb.log"), fontPath, serverOptions);
     if (!m_screen->ready()) return false;
     fs::create_directories(m_dir.file("instance"));
     fs::create_directories(PICTURE_FOLDER);

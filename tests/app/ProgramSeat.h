@@ -26,8 +26,9 @@ public:
     static constexpr std::chrono::milliseconds POLL{100};
 
     // Brings up the display; false when no private X server could start.
-    // A font path replaces the server's own (see VirtualDisplay).
-    bool open(int width = SCREEN_WIDTH, int height = SCREEN_HEIGHT, const std::string& fontPath = "");
+    // A font path replaces the server's own, and options go to the server (see VirtualDisplay).
+    bool open(int width = SCREEN_WIDTH, int height = SCREEN_HEIGHT, const std::string& fontPath = "",
+              const std::vector<std::string>& serverOptions = {});
 
     VirtualDisplay& screen() { return *m_screen; }
     std::string home() const { return m_dir.file("home"); }

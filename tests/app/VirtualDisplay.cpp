@@ -66,7 +66,8 @@ void forEachShownWindow(Display* display, const std::string& title, Visit visit)
 
 } // namespace
 
-VirtualDisplay::VirtualDisplay(int width, int height, const std::string& logFile, const std::string& fontPath) {
+VirtualDisplay::VirtualDisplay(int width, int height, const std::string& logFile, const std::string& fontPath,
+                               const std::vector<std::string>& serverOptions) {
     int fds[2];
     if (pipe(fds) != 0) return;
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
@@ -74,6 +75,7 @@ VirtualDisplay::VirtualDisplay(int width, int height, const std::string& logFile
     std::vector<std::string> arguments{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
                                        "-nolisten", "tcp", "-noreset"};
     if (!fontPath.empty()) arguments.insert(arguments.end(), {"-fp", fontPath});
+    arguments.insert(arguments.end(), serverOptions.begin(), serverOptions.end());
     m_server = std::make_unique<ChildProcess>(arguments, std::map<std::string, std::string>{}, logFile);
     close(fds[1]);
     const std::string number = m_server->started() ? readDisplayNumber(fds[0]) : "";

@@ -17,8 +17,10 @@ public:
     using Picture = sys::gfx::RgbImage;
 
     // Not ready when the server does not come up. A font path ("built-ins"
-    // for the server's own fonts only) replaces the server's default one.
-    VirtualDisplay(int width, int height, const std::string& logFile, const std::string& fontPath = "");
+    // for the server's own fonts only) replaces the server's default one;
+    // further options go to the server as given ("-extension GLX" takes one away).
+    VirtualDisplay(int width, int height, const std::string& logFile, const std::string& fontPath = "",
+                   const std::vector<std::string>& serverOptions = {});
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;

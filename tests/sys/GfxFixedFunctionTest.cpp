@@ -124,7 +124,10 @@ Light lightAt(uint32_t type, ColorValue diffuse, Vector3 position, float range) 
 
 std::vector<std::string> g_logged;
 
-void keepLogged(const std::string& line) { g_logged.push_back(line); }
+bool keepLogged(const std::string& line) {
+    g_logged.push_back(line);
+    return true;
+}
 
 } // namespace
 

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,9 +23,10 @@ namespace {
 std::mutex g_linesMutex;
 std::vector<std::string> g_lines;
 
-void keepLine(const std::string& line) {
+bool keepLine(const std::string& line) {
     std::lock_guard<std::mutex> lock(g_linesMutex);
     g_lines.push_back(line);
+    return true;
 }
 
 // A window of the game's own on SDL's X connection, where the test makes its requests.
@@ -81,4 +85,25 @@ TEST_F(XErrorWatchTest, EachKindIsLoggedOnceWithItsRequestAndResourceButNotWhile
     XSync(m_display, False);
     ASSERT_EQ(g_lines.size(), 3u);
     EXPECT_NE(g_lines[2].find("request X_UnmapWindow 10.0"), std::string::npos) << g_lines[2];
+}
+
+TEST_F(XErrorWatchTest, WhatTheDriverWritesOnStandardErrorWhileAContextIsMadeGoesToTheLog) {
+    struct stat before {}, after {};
+    fstat(STDERR_FILENO, &before);
+    {
+        sys::XErrorWatch making(m_window->nativeHandle());
+        std::fprintf(stderr, "libGL error: failed to load driver: swrast\n");
+        {
+            // A watch within a watch: the words wait for the outer one.
+            sys::XErrorWatch inner;
+            std::fprintf(stderr, "\nlast words");
+        }
+        EXPECT_TRUE(g_lines.empty());
+    }
+    ASSERT_EQ(g_lines.size(), 2u);
+    EXPECT_EQ(g_lines[0], "OpenGL driver: libGL error: failed to load driver: swrast");
+    EXPECT_EQ(g_lines[1], "OpenGL driver: last words");
+    fstat(STDERR_FILENO, &after);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "standard error is itself again";
+    EXPECT_EQ(after.st_dev, before.st_dev);
 }

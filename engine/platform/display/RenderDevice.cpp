@@ -33,8 +33,9 @@ void errorBox(const char* text, const char* caption = "Error") { sys::showMessag
 } // namespace
 
 RenderDevice::RenderDevice() : m_settings(std::make_unique<DisplaySettings>()) {
-    // From the video's start on, the system's lines (no display, X errors) go to the log.
-    sys::setLogSink([](const std::string& line) { g_logStream << line << std::endl; });
+    // From the video's start on, the system's lines (no display, X errors, the driver's words) go to the log,
+    // each on a line of its own even while this thread has one half made ("trying to create ...").
+    sys::setLogSink([](const std::string& line) { return g_logStream.writeLine(line); });
 }
 
 RenderDevice::~RenderDevice() { shutdown(); }
