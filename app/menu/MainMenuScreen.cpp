@@ -32,6 +32,16 @@ constexpr float BUTTON_SIZE = 90.0f;
 constexpr float CAPTION_WIDTH = 270.0f;
 constexpr float CAPTION_HEIGHT = 70.0f;
 
+// Why the last race did not come up: a lost game in the table's words, a failed set-up in the log's.
+CEGUI::String raceNotUpText(const RunState& run, const TextTable& texts) {
+    switch (run.m_raceNotUp) {
+    case RunState::RaceNotUp::GAME_LOST: return texts.getText(LanLobby::lossText());
+    case RunState::RaceNotUp::SET_UP_FAILED:
+        return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(run.m_setUpFailure.c_str()));
+    default: return CEGUI::String();
+    }
+}
+
 } // namespace
 
 MainMenuScreen::MainMenuScreen(Menu* owner) : GuiScreen(owner) {
@@ -43,7 +53,7 @@ MainMenuScreen::MainMenuScreen(Menu* owner) : GuiScreen(owner) {
     m_logo->setEnabled(false);
 
     m_quit = std::make_unique<QuitQuestion>(*this, *m_root, QUIT_LAYOUT);
-    m_lost = std::make_unique<MessageWindow>(*this, *m_root, [] {});
+    m_notUp = std::make_unique<MessageWindow>(*this, *m_root, [] {});
 
     m_off = createWindow("Quillfen/ImageButton", m_root, 22, 629, 120, 120);
     setButtonImages(*m_off, "Quillfen/OffButton", "Quillfen/OffButtonHover", "Quillfen/OffButton");
@@ -76,12 +86,12 @@ void MainMenuScreen::enter() {
     const TextTable& texts = *m_owner->texts;
     m_quit->setTexts(texts);
     for (int b = 0; b < BUTTONS; ++b) m_captions[b]->setText(texts.getText(CAPTION_TEXTS[b]));
-    m_lost->setTexts(texts);
+    m_notUp->setTexts(texts);
     GuiScreen::enter();
     RunState& run = *m_owner->run;
-    if (!run.m_lanLost) return;
-    run.m_lanLost = false;
-    m_lost->show(texts.getText(LanLobby::lossText()));
+    const CEGUI::String told = raceNotUpText(run, texts);
+    run.m_raceNotUp = RunState::RaceNotUp::NO;
+    if (!told.empty()) m_notUp->show(told);
 }
 
 void MainMenuScreen::showQuitDialog() { m_quit->show(); }
