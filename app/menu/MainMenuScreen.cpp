@@ -1,11 +1,15 @@
 #include "app/menu/MainMenuScreen.h"
 
+#include <string>
+
 #include <CEGUI/CEGUI.h>
 
 #include "app/lobby/LanLobby.h"
 #include "app/menu/Menu.h"
 #include "app/menu/MessageWindow.h"
 #include "app/menu/QuitQuestion.h"
+#include "engine/platform/Report.h"
+#include "engine/platform/gui/GuiHelper.h"
 #include "game/records/RunState.h"
 #include "game/records/TextTable.h"
 
@@ -32,13 +36,14 @@ constexpr float BUTTON_SIZE = 90.0f;
 constexpr float CAPTION_WIDTH = 270.0f;
 constexpr float CAPTION_HEIGHT = 70.0f;
 
+constexpr size_t LOGGED_EXCERPT = 200;
+
 // Why the last race did not come up: a lost game in the table's words, a failed set-up in the log's.
-CEGUI::String raceNotUpText(const RunState& run, const TextTable& texts) {
+std::string raceNotUpText(const RunState& run, const TextTable& texts) {
     switch (run.m_raceNotUp) {
-    case RunState::RaceNotUp::GAME_LOST: return texts.getText(LanLobby::lossText());
-    case RunState::RaceNotUp::SET_UP_FAILED:
-        return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(run.m_setUpFailure.c_str()));
-    default: return CEGUI::String();
+    case RunState::RaceNotUp::GAME_LOST: return texts.getText(LanLobby::lossText()).c_str();
+    case RunState::RaceNotUp::SET_UP_FAILED: return run.m_setUpFailure;
+    default: return std::string();
     }
 }
 
@@ -89,9 +94,12 @@ void MainMenuScreen::enter() {
     m_notUp->setTexts(texts);
     GuiScreen::enter();
     RunState& run = *m_owner->run;
-    const CEGUI::String told = raceNotUpText(run, texts);
+    const std::string told = raceNotUpText(run, texts);
     run.m_raceNotUp = RunState::RaceNotUp::NO;
-    if (!told.empty()) m_notUp->show(told);
+    if (told.empty()) return;
+    g_logStream << "menu window: message \"" << printableExcerpt(told, LOGGED_EXCERPT) << "\"" << std::endl;
+    // Letter for letter: a file name's backslashes are no escapes of the GUI's.
+    m_notUp->show(GuiHelper::escapeMarkup(reinterpret_cast<const CEGUI::utf8*>(told.c_str())));
 }
 
 void MainMenuScreen::showQuitDialog() { m_quit->show(); }

@@ -35,3 +35,13 @@ float GuiHelper::shownTime(float seconds) {
 }
 
 float GuiHelper::addShownTime(float total, float seconds) { return shownTime(total + shownTime(seconds)); }
+
+CEGUI::String GuiHelper::escapeMarkup(const CEGUI::String& text) {
+    CEGUI::String escaped;
+    escaped.reserve(text.length());
+    for (const CEGUI::utf32 letter : text) {
+        if (letter == '[' || letter == '\\') escaped.push_back('\\');
+        escaped.push_back(letter);
+    }
+    return escaped;
+}

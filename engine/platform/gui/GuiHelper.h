@@ -18,4 +18,7 @@ public:
     // A total of shown times with one more time added as shown, so that a
     // total always reads as the sum of the times shown with it.
     static float addShownTime(float total, float seconds);
+    // A text from a player, a file or the network as a window shows it letter
+    // for letter; unescaped, a window reads '[' as a tag and a backslash as an escape.
+    static CEGUI::String escapeMarkup(const CEGUI::String& text);
 };

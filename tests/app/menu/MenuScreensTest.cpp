@@ -5,6 +5,7 @@
 #include "app/menu/MessageWindow.h"
 #include "app/menu/QuitQuestion.h"
 #include "app/menu/SplashScreen.h"
+#include "engine/platform/gui/GuiHelper.h"
 #include "game/records/TextTable.h"
 #include "tests/app/menu/MenuFixture.h"
 
@@ -117,7 +118,8 @@ TEST_F(MenuTest, MainMenuTellsOnceWhyTheLastRaceDidNotComeUp) {
     ASSERT_EQ(m_menu.current, m_menu.mainMenu.get());
     MessageWindow& told = m_menu.mainMenu->raceNotUpMessage();
     ASSERT_TRUE(told.isShown());
-    EXPECT_EQ(text(told.text()), m_run.m_setUpFailure);
+    // Its backslashes are the file name's, not the GUI's escapes.
+    EXPECT_EQ(told.text()->getText(), GuiHelper::escapeMarkup(m_run.m_setUpFailure.c_str()));
     EXPECT_EQ(text(told.okButton()), "Aceptar");
     click(told.okButton());
     EXPECT_FALSE(told.isShown());
