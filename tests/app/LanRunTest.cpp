@@ -69,7 +69,7 @@ constexpr Rect MESSAGE_OK{256 + 176, 192 + 314, 160, 50};
 // The rows of a single race's result window: places, names and times.
 constexpr Rect RESULT_ROWS{215, 180, 650, 280};
 // The rows of a championship race's result window, points too, and the OK it shares with the standings.
-constexpr Rect CHAMPIONSHIP_ROWS{132, 229, 755, 205};
+constexpr Rect CHAMPIONSHIP_ROWS{132, 229, 755, 220};
 constexpr Rect CHAMPIONSHIP_OK{117 + 295, 104 + 470, 200, 60};
 
 // A lobby starts as a championship, which begins on the first track.
