@@ -1,11 +1,15 @@
 #include "app/menu/MainMenuScreen.h"
 
+#include <string>
+
 #include <CEGUI/CEGUI.h>
 
 #include "app/lobby/LanLobby.h"
 #include "app/menu/Menu.h"
 #include "app/menu/MessageWindow.h"
 #include "app/menu/QuitQuestion.h"
+#include "engine/platform/Report.h"
+#include "engine/platform/gui/GuiHelper.h"
 #include "game/records/RunState.h"
 #include "game/records/TextTable.h"
 
@@ -32,6 +36,17 @@ constexpr float BUTTON_SIZE = 90.0f;
 constexpr float CAPTION_WIDTH = 270.0f;
 constexpr float CAPTION_HEIGHT = 70.0f;
 
+constexpr size_t LOGGED_EXCERPT = 200;
+
+// Why the last race did not come up: a lost game in the table's words, a failed set-up in the log's.
+std::string raceNotUpText(const RunState& run, const TextTable& texts) {
+    switch (run.m_raceNotUp) {
+    case RunState::RaceNotUp::GAME_LOST: return texts.getText(LanLobby::lossText()).c_str();
+    case RunState::RaceNotUp::SET_UP_FAILED: return run.m_setUpFailure;
+    default: return std::string();
+    }
+}
+
 } // namespace
 
 MainMenuScreen::MainMenuScreen(Menu* owner) : GuiScreen(owner) {
@@ -43,7 +58,7 @@ MainMenuScreen::MainMenuScreen(Menu* owner) : GuiScreen(owner) {
     m_logo->setEnabled(false);
 
     m_quit = std::make_unique<QuitQuestion>(*this, *m_root, QUIT_LAYOUT);
-    m_lost = std::make_unique<MessageWindow>(*this, *m_root, [] {});
+    m_notUp = std::make_unique<MessageWindow>(*this, *m_root, [] {});
 
     m_off = createWindow("Quillfen/ImageButton", m_root, 22, 629, 120, 120);
     setButtonImages(*m_off, "Quillfen/OffButton", "Quillfen/OffButtonHover", "Quillfen/OffButton");
@@ -76,12 +91,15 @@ void MainMenuScreen::enter() {
     const TextTable& texts = *m_owner->texts;
     m_quit->setTexts(texts);
     for (int b = 0; b < BUTTONS; ++b) m_captions[b]->setText(texts.getText(CAPTION_TEXTS[b]));
-    m_lost->setTexts(texts);
+    m_notUp->setTexts(texts);
     GuiScreen::enter();
     RunState& run = *m_owner->run;
-    if (!run.m_lanLost) return;
-    run.m_lanLost = false;
-    m_lost->show(texts.getText(LanLobby::lossText()));
+    const std::string told = raceNotUpText(run, texts);
+    run.m_raceNotUp = RunState::RaceNotUp::NO;
+    if (told.empty()) return;
+    g_logStream << "menu window: message \"" << printableExcerpt(told, LOGGED_EXCERPT) << "\"" << std::endl;
+    // Letter for letter: a file name's backslashes are no escapes of the GUI's.
+    m_notUp->show(GuiHelper::escapeMarkup(reinterpret_cast<const CEGUI::utf8*>(told.c_str())));
 }
 
 void MainMenuScreen::showQuitDialog() { m_quit->show(); }

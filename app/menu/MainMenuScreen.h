@@ -26,14 +26,15 @@ public:
     void showQuitDialog();
 
     QuitQuestion& quitQuestion() const { return *m_quit; }
+    MessageWindow& raceNotUpMessage() const { return *m_notUp; }
     CEGUI::Window* offButton() const { return m_off; }
     CEGUI::Window* button(Button b) const { return m_buttons[b]; }
     CEGUI::Window* caption(Button b) const { return m_captions[b]; }
 
 private:
     std::unique_ptr<QuitQuestion> m_quit;
-    // A LAN race that never came up is told here.
-    std::unique_ptr<MessageWindow> m_lost;
+    // A race that never came up is told here.
+    std::unique_ptr<MessageWindow> m_notUp;
     CEGUI::Window* m_off = nullptr;
     CEGUI::Window* m_buttons[BUTTONS] = {};
     CEGUI::Window* m_captions[BUTTONS] = {};

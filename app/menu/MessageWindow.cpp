@@ -3,6 +3,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "app/menu/GuiScreen.h"
+#include "engine/platform/Report.h"
 #include "game/records/TextTable.h"
 
 namespace {
@@ -11,6 +12,7 @@ constexpr float FRAME_WIDTH = 512.0f;
 constexpr float FRAME_HEIGHT = 384.0f;
 constexpr int OK_TEXT = 1000;
 constexpr int CANCEL_TEXT = 1004;
+constexpr size_t LOGGED_EXCERPT = 200;
 
 } // namespace
 
@@ -32,6 +34,8 @@ void MessageWindow::setTexts(const TextTable& texts) {
 }
 
 void MessageWindow::show(const CEGUI::String& text) {
+    // Logged with what it says, as the race's messages are.
+    g_logStream << "menu window: message \"" << printableExcerpt(text.c_str(), LOGGED_EXCERPT) << "\"" << std::endl;
     if (m_texts) m_ok->setText(m_texts->getText(OK_TEXT));
     m_text->setText(text);
     GuiScreen::showModal(*m_frame);

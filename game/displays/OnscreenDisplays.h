@@ -160,9 +160,18 @@ public:
         CEGUI::String cells[4];
         bool visible[4] = {false, false, false, false};
     };
+    // What a result window shows of a rider's race besides the name.
+    struct RiderResult {
+        int32_t place = 0;
+        float raceTime = 0.0f;
+        int32_t racePoints = 0;
+    };
     struct ResultTable {
         CEGUI::String title;
         ResultRow rows[RESULT_ROWS];
+        // Each rider's result once it has a time: a LAN host's set-up of the
+        // next race resets the records while this window still shows this one.
+        RiderResult finished[RESULT_ROWS - 1];
     };
 
     View m_views[VIEWS];
@@ -213,6 +222,8 @@ private:
     void showTable(Window window);
     // The riders of the race, at most the five slots.
     int32_t riderCount() const;
+    // The rider's result as the open window shows it: its record's, or the last finished one.
+    RiderResult shownResult(int32_t rider);
     // Logged with what it says, when it is a message.
     void openWindow(Window window, const std::string& says = std::string());
     void closeWindow(Window window);

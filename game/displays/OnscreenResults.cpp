@@ -180,6 +180,17 @@ int32_t OnscreenDisplays::riderCount() const {
     return count < 0 ? 0 : count > Config::RIDERS ? Config::RIDERS : count;
 }
 
+static_assert(Config::RIDERS <= OnscreenDisplays::RESULT_ROWS - 1, "a kept result for every rider");
+
+OnscreenDisplays::RiderResult OnscreenDisplays::shownResult(int32_t rider) {
+    const Config::Player& record = m_config->m_player[rider].get();
+    const RiderResult now{record.place, record.raceTime, record.racePoints};
+    // A finished rider has a time; a record reset for the next race has none.
+    RiderResult& finished = m_table.finished[rider];
+    if (now.raceTime != 0.0f) finished = now;
+    return finished.raceTime != 0.0f ? finished : now;
+}
+
 void OnscreenDisplays::labelPlaceRows() {
     for (int32_t i = 0; i < riderCount(); ++i) setCell(i + 1, PLACE, placeLabel(i + 1));
 }
@@ -187,10 +198,11 @@ void OnscreenDisplays::labelPlaceRows() {
 void OnscreenDisplays::fillPlaceRows(bool points) {
     for (int32_t i = 0; i < riderCount(); ++i) {
         const Config::Player& record = m_config->m_player[i].get();
-        const int32_t row = placeRow(record.place);
+        const RiderResult result = shownResult(i);
+        const int32_t row = placeRow(result.place);
         setCell(row, NAME, recordName(record));
-        setCell(row, TIME, formatted(record.raceTime));
-        if (points) setCell(row, POINTS, number(record.racePoints));
+        setCell(row, TIME, formatted(result.raceTime));
+        if (points) setCell(row, POINTS, number(result.racePoints));
     }
 }
 
@@ -245,9 +257,10 @@ void OnscreenDisplays::showEliminationResult() {
 void OnscreenDisplays::updateEliminationTable() {
     for (int32_t i = 0; i < riderCount(); ++i) {
         const Config::Player& record = m_config->m_player[i].get();
-        const int32_t row = placeRow(record.place);
+        const RiderResult result = shownResult(i);
+        const int32_t row = placeRow(result.place);
         setCell(row, NAME, recordName(record));
-        setCell(row, TIME, record.place == 0 ? formatted(record.raceTime) : text(TEXT_OUT));
+        setCell(row, TIME, result.place == 0 ? formatted(result.raceTime) : text(TEXT_OUT));
     }
     showTable(ELIMINATION_RESULT);
 }

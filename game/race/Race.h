@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/race/GameRules.h"
@@ -170,6 +171,8 @@ public:
     std::chrono::steady_clock::time_point m_recordGiveUp;
     // The last set-up failed for a LAN rider's record that never came: the game was lost, not this race's files.
     bool m_recordsLost = false;
+    // Why else the last set-up failed, as the log has it; empty when it did not.
+    std::string m_setUpFailure;
     double m_simulatedTime = 0.0;
     float m_raceStartTime = 0.0f;
     float m_countdownStartTime = 0.0f;

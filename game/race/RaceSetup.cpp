@@ -128,6 +128,22 @@ void prepareRecord(NetValue<Config::Player>& record) {
     std::fill(std::begin(rider.lapTimes), std::end(rider.lapTimes), 0.0f);
 }
 
+// A race that cannot be set up says why in the log, the last error text and to the program, which tells the player.
+bool setUpFailed(Race& race, const std::string& why) {
+    g_logStream << why << std::endl;
+    g_lastErrorText.assignText(why.c_str());
+    race.m_setUpFailure = why;
+    return false;
+}
+
+bool trackFailed(Race& race, const std::string& scene, const std::string& why) {
+    return setUpFailed(race, "the track " + scene + " cannot be raced: " + why);
+}
+
+bool mopedFailed(Race& race, const std::string& moped, const std::string& why) {
+    return setUpFailed(race, "the moped " + moped + " cannot be raced: " + why);
+}
+
 // The track's paths as an earlier computer rider read them: each file is read once a race.
 const ControllerAI* earlierComputer(const Race& race, int32_t rider) {
     for (int32_t i = 0; i < rider; ++i)
@@ -198,9 +214,9 @@ bool addRider(Race& race, int32_t rider, File& files, SoundDevice* device) {
     const Config::Player& record = race.m_config->m_player[rider].get();
     const int32_t model = RaceAssets::validModel(record.model);
     LW6Scene& scene = *race.m_scene;
-    if (!SceneLoader::loadLWS(scene, files, RaceAssets::mopedScene(model, record.colour).c_str(), race.m_loadingFrame,
-                              0.0f, 0.7f))
-        return false;
+    const std::string mopedScene = RaceAssets::mopedScene(model, record.colour);
+    if (!SceneLoader::loadLWS(scene, files, mopedScene.c_str(), race.m_loadingFrame, 0.0f, 0.7f))
+        return mopedFailed(race, mopedScene, "its scene did not load");
     SceneLoader::loadObject(scene, files, SHADOW_OBJECT, 0);
     scene.createObject("CameraTarget");
     auto settings = std::make_unique<VehicleSettings>(model, RaceAssets::settingsFile(model));
@@ -208,7 +224,8 @@ bool addRider(Race& race, int32_t rider, File& files, SoundDevice* device) {
     race.m_vehicles[rider] = makeKart(race, rider, files, std::move(settings));
     Vehicle& kart = *race.m_vehicles[rider];
     fillSoundSlots(race, rider, model, files, device, effectsVolume(*race.m_config));
-    return kart.m_object && kart.m_colObject;
+    if (kart.m_object && kart.m_colObject) return true;
+    return mopedFailed(race, mopedScene, "its \"car_Ctrl\" or \"col\" object is missing");
 }
 
 // The first object of that file, whatever its layer.
@@ -346,6 +363,7 @@ void startRace(Race& race, File& files, SoundDevice* sound, Config& config) {
     race.m_files = &files;
     race.m_soundDevice = sound;
     race.m_recordsLost = false;
+    race.m_setUpFailure.clear();
     if (race.m_renderer) applyRenderOptions(*race.m_renderer, config.m_settings);
     resetRaceState(race);
     clearRequests(config);
@@ -362,21 +380,13 @@ void startRace(Race& race, File& files, SoundDevice* sound, Config& config) {
     NetControl::getInstance().sendChangedValues();
 }
 
-// A track that cannot carry a race is named in the log and the last error text.
-bool trackFailed(const std::string& scene, const std::string& why) {
-    const std::string text = "the track " + scene + " cannot be raced: " + why;
-    g_logStream << text << std::endl;
-    g_lastErrorText.assignText(text.c_str());
-    return false;
-}
-
 bool loadTrack(Race& race, File& files) {
     reportRaceProgress(10.0f);
     if (race.m_renderer) coverScreen(*race.m_renderer);
     const int32_t track = race.m_config->m_track.get();
-    if (!RaceAssets::isTrack(track)) return trackFailed(std::to_string(track), "there is no such track");
+    if (!RaceAssets::isTrack(track)) return trackFailed(race, std::to_string(track), "there is no such track");
     const std::string scene = RaceAssets::trackScene(track);
-    if (!files.exists(scene.c_str())) return trackFailed(scene, "the archive does not hold it");
+    if (!files.exists(scene.c_str())) return trackFailed(race, scene, "the archive does not hold it");
     g_logStream << "track: " << scene << std::endl;
     race.m_metaScene = std::make_unique<MetaScene>(race.m_renderer, "metascene");
     race.m_metaScene->m_loadsTextures = race.m_drawn;
@@ -386,7 +396,7 @@ bool loadTrack(Race& race, File& files) {
         std::string why = g_lastErrorText.text();
         while (!why.empty() && std::isspace(static_cast<unsigned char>(why.back()))) why.pop_back();
         const std::string& object = race.m_scene->m_unloadedObjects.front();
-        return trackFailed(scene, "its object " + object + " did not load (" + why + ")");
+        return trackFailed(race, scene, "its object " + object + " did not load (" + why + ")");
     }
     race.m_scene->createCamera(false);
     race.m_scene->m_soundVolume = 0.0f;
@@ -450,7 +460,8 @@ bool prepareScene(Race& race) {
     for (int32_t i = 0; i < race.m_vehicleCount; ++i) {
         Vehicle& kart = *race.m_vehicles[i];
         if (kart.m_controller->isComputer() && !ComputerRiders::fileBody(kart.m_colObject, *race.m_scene))
-            return false;
+            return trackFailed(race, RaceAssets::trackScene(config.m_track.get()),
+                               "rider " + std::to_string(i) + "'s kart cannot join the computer riders' space");
     }
     race.m_viewRider[0] = config.m_playMode == Race::LAN ? race.localPlayerSlot() : 0;
     race.m_viewRider[1] = 1;
@@ -474,7 +485,7 @@ bool groundUnderStarts(Race& race) {
     for (int32_t i = 0; i < race.m_vehicleCount; ++i) {
         SceneObject* start = scene.getObject("start", -1, i + 1);
         if (!start || probe.under(start->evaluatePosition(0.0)).found == GroundProbe::Found::GROUND) continue;
-        return trackFailed(RaceAssets::trackScene(race.m_config->m_track.get()),
+        return trackFailed(race, RaceAssets::trackScene(race.m_config->m_track.get()),
                            "there is no ground under start place " + std::to_string(i + 1));
     }
     return true;
@@ -505,7 +516,8 @@ bool finishRace(Race& race, File& files, SoundDevice* sound) {
         race.m_displays->setMinimapDotImage(v, race.m_viewRider[v], 1);
     }
     reportRaceProgress(95.0f);
-    if (race.m_scene->m_cameras.size() < size_t(race.m_viewCount)) return false;
+    if (race.m_scene->m_cameras.size() < size_t(race.m_viewCount))
+        return trackFailed(race, RaceAssets::trackScene(config.m_track.get()), "it has fewer cameras than views");
     for (int32_t v = 0; v < race.m_viewCount; ++v) race.m_scene->m_cameras[v]->m_zoomFactor.constant = 1.5f;
     race.m_musicStream.reset(loadSampleStream(files, RaceAssets::trackMusic(config.m_track.get())));
     race.m_music = makeSound(sound, race.m_musicStream.get(), SOUND_STATIC);

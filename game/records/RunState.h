@@ -9,8 +9,11 @@
 // program owns it, the menus and the race read and change it.
 class RunState {
 public:
-    // A LAN race that could not come up for its lost connection: the next main menu tells so.
-    bool m_lanLost = false;
+    // Why the last race could not come up, for the next main menu to tell once: the LAN game was lost
+    // meanwhile, or the set-up failed for the reason in `m_setUpFailure`, as the log gives it.
+    enum class RaceNotUp { NO, GAME_LOST, SET_UP_FAILED };
+    RaceNotUp m_raceNotUp = RaceNotUp::NO;
+    std::string m_setUpFailure;
     bool m_toldHighscoreNotSaved = false; // the player hears it once a run; the log has each one
     HighscoreStore m_highscoreStore;      // the menu and the race load and save the tables through it
     // The LAN screens' last choices. The settings record has no room for them.

@@ -74,6 +74,9 @@ constexpr Rect MESSAGE{256, 192, 512, 384};
 constexpr Rect MESSAGE_OK{256 + 176, 192 + 314, 160, 50};
 // The rows of a single race's result window: places, names and times.
 constexpr Rect RESULT_ROWS{215, 180, 650, 280};
+// The rows of a championship race's result window, points too, and the OK it shares with the standings.
+constexpr Rect CHAMPIONSHIP_ROWS{132, 229, 755, 220};
+constexpr Rect CHAMPIONSHIP_OK{117 + 295, 104 + 470, 200, 60};
 
 // A lobby starts as a championship, which begins on the first track.
 constexpr int TRACK = 0;
@@ -172,6 +175,14 @@ size_t occurrences(const std::string& text, const std::string& line) {
     size_t count = 0;
     for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size())) ++count;
     return count;
+}
+
+// The seat's log after the `anchor` (its last bytes once), read across the log's move to its old name.
+std::string logSince(const ProgramSeat& seat, const std::string& anchor) {
+    std::ifstream old(seat.home() + "/log.old.txt");
+    const std::string written = std::string(std::istreambuf_iterator<char>(old), {}) + seat.log();
+    const size_t at = written.rfind(anchor);
+    return at == std::string::npos ? std::string() : written.substr(at + anchor.size());
 }
 
 // A port no one listens on now: the host's lobby server takes it.
@@ -373,8 +384,9 @@ protected:
         host.clickAt(LOBBY_OK.middleX(), LOBBY_OK.middleY());
     }
 
-    // Both riders' Space, then a lap each on the minimap, to the single race's result on both computers.
-    void raceALapToTheResult(ChildProcess& hostGame, ChildProcess& joinerGame) {
+    // Both riders' Space, then the laps on the minimap, to the race's result window on both computers.
+    void raceToTheResult(ChildProcess& hostGame, ChildProcess& joinerGame, int laps = 1,
+                             const std::string& result = "single race result") {
         ProgramSeat& host = *this;
         ProgramSeat& joiner = m_joinerSeat;
         ASSERT_TRUE(host.pressSpaceUntilCountdown(hostGame, 1, [&] { joiner.screen().pressKey(XK_space); }))
@@ -382,11 +394,11 @@ protected:
         ASSERT_TRUE(joiner.waitForLog(joinerGame, "race: go", 60s)) << joinerGame.output();
         const Centreline road(demoTracks()[TRACK].centreline());
         MinimapDriver hostDriver(host.screen(), road), joinerDriver(joiner.screen(), road);
-        std::thread joinerRides([&] { joinerDriver.ride(1.0, 150s); });
-        hostDriver.ride(1.0, 150s);
+        std::thread joinerRides([&] { joinerDriver.ride(laps, laps * 150s); });
+        hostDriver.ride(laps, laps * 150s);
         joinerRides.join();
-        ASSERT_TRUE(host.waitForLog(hostGame, "race window: single race result", 60s)) << hostGame.output();
-        ASSERT_TRUE(joiner.waitForLog(joinerGame, "race window: single race result", 60s)) << joinerGame.output();
+        ASSERT_TRUE(host.waitForLog(hostGame, "race window: " + result, 60s)) << hostGame.output();
+        ASSERT_TRUE(joiner.waitForLog(joinerGame, "race window: " + result, 60s)) << joinerGame.output();
     }
 
     // The start lies on a long straight: throttle only, as a player holds it, for a while.
@@ -720,7 +732,7 @@ TEST_F(LanRunTest, AMinuteOfHostileGuestsStartsNothingAndTheTwoPlayersThenRaceTo
     }
     ASSERT_TRUE(host.waitForLog(*hostGame, "entering main loop...", 90s)) << hostGame->output();
     ASSERT_TRUE(joiner.waitForLog(*joinerGame, "entering main loop...", 90s)) << joinerGame->output();
-    ASSERT_NO_FATAL_FAILURE(raceALapToTheResult(*hostGame, *joinerGame));
+    ASSERT_NO_FATAL_FAILURE(raceToTheResult(*hostGame, *joinerGame));
     save(host.grabScreen(), "lan-flood-host-result");
     save(joiner.grabScreen(), "lan-flood-joiner-result");
 
@@ -826,7 +838,7 @@ TEST_F(LanRunTest, AJoinerThatRunsNoFrameFromItsReadyUntilTheHostsRaceIsUpFollow
         << "the joiner stayed in the lobby\n" << joiner.log();
     EXPECT_EQ(occurrences(host.log(), "race: countdown"), 0u) << "the host started alone";
 
-    ASSERT_NO_FATAL_FAILURE(raceALapToTheResult(*hostGame, *joinerGame));
+    ASSERT_NO_FATAL_FAILURE(raceToTheResult(*hostGame, *joinerGame));
     // The host's places and times reach the joiner's table a little later on a busy machine.
     bool same = false;
     for (const auto giveUp = std::chrono::steady_clock::now() + 30s; !same && std::chrono::steady_clock::now() < giveUp;
@@ -837,6 +849,61 @@ TEST_F(LanRunTest, AJoinerThatRunsNoFrameFromItsReadyUntilTheHostsRaceIsUpFollow
     EXPECT_TRUE(same) << "the two copies show different results";
     EXPECT_EQ(occurrences(host.log(), "race: countdown"), 1u);
     EXPECT_EQ(occurrences(joiner.log(), "race: countdown"), 1u);
+    quit(joiner, *joinerGame);
+    quit(host, *hostGame);
+}
+
+TEST_F(LanRunTest, AChampionshipResultOpenOnTheJoinerStaysWhileTheHostSetsUpTheNextRace) {
+    ProgramSeat& host = *this;
+    ProgramSeat& joiner = m_joinerSeat;
+    auto hostGame = host.start("lan-result-host", {{"PLIMZOR_LAN_PORT", m_port}});
+    ASSERT_FALSE(host.waitForSplash(*hostGame).rgb.empty()) << hostGame->output();
+    // Every value the joiner takes in is logged: it tells when the host's next race has reached it.
+    auto joinerGame =
+        joiner.start("lan-result-joiner", {{"PLIMZOR_LAN_PORT", m_port}, {"PLIMZOR_LOG_LEVEL", "2"}});
+    ASSERT_NO_FATAL_FAILURE(meetInTheLobby(*joinerGame, host.chooseEnglish()));
+    ASSERT_TRUE(host.waitForLog(*hostGame, "entering main loop...", 90s)) << hostGame->output();
+    ASSERT_TRUE(joiner.waitForLog(*joinerGame, "entering main loop...", 90s)) << joinerGame->output();
+    ASSERT_NO_FATAL_FAILURE(
+        raceToTheResult(*hostGame, *joinerGame, GameRules::CHAMPIONSHIP_LAPS, "championship result"));
+
+    // Both show the same window once the host's places and times have reached the joiner.
+    bool same = false;
+    for (const auto giveUp = std::chrono::steady_clock::now() + 30s; !same && std::chrono::steady_clock::now() < giveUp;
+         std::this_thread::sleep_for(ProgramSeat::POLL))
+        same = VirtualDisplay::differingShare(grab(host, CHAMPIONSHIP_ROWS), grab(joiner, CHAMPIONSHIP_ROWS)) == 0.0;
+    save(joiner.grabScreen(), "lan-result-joiner-result");
+    ASSERT_TRUE(same) << "the two copies show different results";
+    const Picture result = grab(joiner, CHAMPIONSHIP_ROWS);
+    const std::string written = joiner.log();
+    const std::string anchor = written.substr(written.size() - std::min<size_t>(written.size(), 200));
+
+    // The host alone clicks through its result and standings to the next track's race.
+    host.clickAt(CHAMPIONSHIP_OK.middleX(), CHAMPIONSHIP_OK.middleY());
+    ASSERT_TRUE(host.waitForLog(*hostGame, "race window: standings", 30s)) << host.log();
+    host.clickAt(CHAMPIONSHIP_OK.middleX(), CHAMPIONSHIP_OK.middleY());
+    ASSERT_TRUE(host.waitForLog(*hostGame, "entering main loop...", 90s, 2)) << hostGame->output();
+    // The records the host set up anew for it, those of its own rider and of the computer riders, reach the joiner.
+    const auto reached = [&] {
+        const std::string since = logSince(joiner, anchor);
+        for (int slot : {0, 2, 3, 4})
+            if (since.find("readnid: " + std::to_string(Config::PLAYER_NID + slot) + " size") == std::string::npos)
+                return false;
+        return true;
+    };
+    bool taken = false;
+    for (const auto giveUp = std::chrono::steady_clock::now() + 60s;
+         !(taken = reached()) && std::chrono::steady_clock::now() < giveUp;)
+        std::this_thread::sleep_for(ProgramSeat::POLL);
+    ASSERT_TRUE(taken) << logSince(joiner, anchor);
+    const Picture after = standing(joiner, CHAMPIONSHIP_ROWS, 10s);
+    save(joiner.grabScreen(), "lan-result-joiner-after");
+    EXPECT_EQ(VirtualDisplay::differingShare(result, after), 0.0) << "the joiner's result window changed";
+
+    // Its own click leads on to the standings.
+    joiner.clickAt(CHAMPIONSHIP_OK.middleX(), CHAMPIONSHIP_OK.middleY());
+    EXPECT_TRUE(joiner.waitForLog(*joinerGame, "race window: standings", 30s)) << joinerGame->output();
+    save(joiner.steadyPicture(), "lan-result-joiner-standings");
     quit(joiner, *joinerGame);
     quit(host, *hostGame);
 }
@@ -861,14 +928,17 @@ TEST_F(LanRunTest, AJoinerWhoseArchiveLacksTheTrackTellsWhyAsAnyRaceAndTheHostSe
     ASSERT_NO_FATAL_FAILURE(meetInTheLobby(*joinerGame, hostMenu));
 
     ASSERT_TRUE(joiner.waitForLog(*joinerGame, "entering menu loop...", 90s, 2)) << joinerGame->output();
-    EXPECT_NE(joiner.log().find("the track D:\\Vantorik\\3dobjects_tracks\\" + scene +
-                                " cannot be raced: the archive does not hold it"),
-              std::string::npos)
-        << joiner.log();
-    // The main menu, without a window that blames the network.
+    const std::string why =
+        "the track D:\\Vantorik\\3dobjects_tracks\\" + scene + " cannot be raced: the archive does not hold it";
+    EXPECT_NE(joiner.log().find(why), std::string::npos) << joiner.log();
+    // The main menu's message window tells why, not that the network was lost.
+    ASSERT_TRUE(joiner.waitForLog(*joinerGame, "menu window: message \"" + why + "\"", 30s)) << joiner.log();
     const Picture joinerMenu = joiner.steadyPicture();
     save(joinerMenu, "lan-lacking-joiner-menu");
-    EXPECT_LT(VirtualDisplay::differingShare(noMessage, grab(joiner, MESSAGE)), 0.05) << "a message over the menu";
+    const Picture message = grab(joiner, MESSAGE);
+    EXPECT_GT(VirtualDisplay::differingShare(noMessage, message), 0.3) << "no message over the menu";
+    joiner.clickAt(MESSAGE_OK.middleX(), MESSAGE_OK.middleY());
+    EXPECT_TRUE(waitForLook(joiner, MESSAGE, message, false, 10s)) << "its OK did not close the window";
 
     const std::string left = "race window: message \"A player has left the race. The network game is over.\"";
     ASSERT_TRUE(host.waitForLog(*hostGame, left, 90s)) << host.log();

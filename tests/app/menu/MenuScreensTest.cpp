@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/lobby/LanLobby.h"
 #include "app/menu/MainMenuScreen.h"
+#include "app/menu/MessageWindow.h"
 #include "app/menu/QuitQuestion.h"
 #include "app/menu/SplashScreen.h"
+#include "engine/platform/gui/GuiHelper.h"
 #include "game/records/TextTable.h"
 #include "tests/app/menu/MenuFixture.h"
 
@@ -104,5 +107,31 @@ TEST_F(MenuTest, EscapeAsksOnceNoClosesItAndYesSavesTheConfigurationAndEnds) {
     Config saved(nullptr, ".");
     ASSERT_TRUE(saved.load());
     EXPECT_EQ(saved.m_settings.m_language, 4);
+    menuTeardown(m_menu);
+}
+
+TEST_F(MenuTest, MainMenuTellsOnceWhyTheLastRaceDidNotComeUp) {
+    // A set-up that failed is told in the log's words.
+    m_run.m_raceNotUp = RunState::RaceNotUp::SET_UP_FAILED;
+    m_run.m_setUpFailure = "the track D:\\Vantorik\\x.lws cannot be raced: the archive does not hold it";
+    setUp(3);
+    ASSERT_EQ(m_menu.current, m_menu.mainMenu.get());
+    MessageWindow& told = m_menu.mainMenu->raceNotUpMessage();
+    ASSERT_TRUE(told.isShown());
+    // Its backslashes are the file name's, not the GUI's escapes.
+    EXPECT_EQ(told.text()->getText(), GuiHelper::escapeMarkup(m_run.m_setUpFailure.c_str()));
+    EXPECT_EQ(text(told.okButton()), "Aceptar");
+    click(told.okButton());
+    EXPECT_FALSE(told.isShown());
+    m_menu.mainMenu->enter();
+    EXPECT_FALSE(told.isShown()) << "told twice";
+
+    // A LAN game lost meanwhile is told in the table's words of the player's language.
+    m_run.m_raceNotUp = RunState::RaceNotUp::GAME_LOST;
+    m_menu.mainMenu->enter();
+    ASSERT_TRUE(told.isShown());
+    const CEGUI::String& lost = m_menu.texts->getText(LanLobby::lossText());
+    EXPECT_FALSE(lost.empty());
+    EXPECT_EQ(told.text()->getText(), lost);
     menuTeardown(m_menu);
 }

@@ -201,3 +201,45 @@ TEST(RaceFrame, LanCountdownWaitsForEveryRidersSpaceInTheRaceNotForTheLobbysRead
     EXPECT_EQ(config.m_player[0].get().ready, 0);
     EXPECT_EQ(config.m_player[0].get().raceReady, 0);
 }
+
+TEST(RaceFrame, OpenLanResultKeepsEachFinishedRowWhileTheHostResetsTheRecordsForTheNextRace) {
+    HandBuiltRace r(3, 1, nullptr, Race::CHAMPIONSHIP);
+    Config& config = *r.race.m_config;
+    config.m_playMode = Race::LAN;
+    r.race.m_isHost = false;
+    r.race.m_raceOver = r.race.m_resultsShown = true;
+    const auto finish = [&](int32_t rider, int32_t place, float seconds) {
+        Config::Player& record = *config.m_player[rider].modify();
+        record.place = record.startRank = place;
+        record.raceTime = seconds;
+        record.racePoints = Race::PLACE_POINTS[place];
+    };
+    finish(0, 1, 70.5f);
+    finish(1, 0, 65.25f);
+    config.m_player[2].modify()->place = 2;
+    r.race.m_displays->showChampionshipResult();
+    r.frame(0.0);
+    // A rider who finishes after the window opened still reaches it.
+    finish(2, 2, 80.0f);
+    r.frame(0.0);
+    const OnscreenDisplays::ResultTable shown = r.race.m_displays->m_table;
+    EXPECT_EQ(shown.rows[1].cells[2], "01:05:25");
+    EXPECT_EQ(shown.rows[3].cells[2], "01:20:00");
+    EXPECT_EQ(shown.rows[3].cells[3], std::to_string(Race::PLACE_POINTS[2]));
+
+    // The host sets up the next race: the records it owns start again from the last race's places.
+    for (int32_t rider : {1, 2}) {
+        Config::Player& record = *config.m_player[rider].modify();
+        record.place = record.startRank;
+        record.raceTime = 0.0f;
+        record.racePoints = 0;
+    }
+    r.frame(0.0);
+    ASSERT_TRUE(r.race.m_displays->isVisible(Window::CHAMPIONSHIP_RESULT));
+    for (int32_t row = 0; row < OnscreenDisplays::RESULT_ROWS; ++row)
+        for (int32_t column = 0; column < 4; ++column) {
+            const OnscreenDisplays::ResultRow& now = r.race.m_displays->m_table.rows[row];
+            EXPECT_EQ(now.cells[column], shown.rows[row].cells[column]) << row << ", " << column;
+            EXPECT_EQ(now.visible[column], shown.rows[row].visible[column]) << row << ", " << column;
+        }
+}

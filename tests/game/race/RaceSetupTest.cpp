@@ -440,16 +440,29 @@ TEST(RaceSetup, AMissingTrackOrMopedFailsAndFreesAndTheNextSetUpWorks) {
     Config& config = setting.config();
     const int valuesBefore = registeredValues();
     Race race;
-    for (const char* missing : {"track_04_parkplatz.lws", "yamaha_rot.lws"}) {
-        HidingFiles files(demoArchive(), missing);
-        EXPECT_FALSE(race.setup(&files, nullptr, &config)) << missing;
+    // Each failure keeps the reason the player is told.
+    const struct {
+        const char* missing;
+        std::string reason;
+    } cases[] = {{"track_04_parkplatz.lws",
+                  "the track D:\\Vantorik\\3dobjects_tracks\\track_04_parkplatz.lws cannot be raced: the archive "
+                  "does not hold it"},
+                 {"yamaha_rot.lws", "the moped D:\\Vantorik\\3dobjects_cars\\yamaha_rot.lws cannot be raced: its "
+                                    "scene did not load"}};
+    for (const auto& failing : cases) {
+        HidingFiles files(demoArchive(), failing.missing);
+        EXPECT_FALSE(race.setup(&files, nullptr, &config)) << failing.missing;
         expectTornDown(race);
-        EXPECT_EQ(registeredValues(), valuesBefore) << missing;
+        EXPECT_EQ(registeredValues(), valuesBefore) << failing.missing;
+        EXPECT_EQ(race.m_setUpFailure, failing.reason);
+        EXPECT_FALSE(race.m_recordsLost);
     }
     config.m_track.set(9);
     EXPECT_FALSE(race.setup(&demoArchive(), nullptr, &config)) << "no such track";
+    EXPECT_EQ(race.m_setUpFailure, "the track 9 cannot be raced: there is no such track");
     config.m_track.set(3);
     EXPECT_TRUE(race.setup(&demoArchive(), nullptr, &config));
+    EXPECT_EQ(race.m_setUpFailure, "");
 }
 
 TEST(RaceSetup, ADamagedTrackObjectThatFailsToLoadOrLeavesNoGroundFailsTheSetUpWithAClearMessage) {
