@@ -96,8 +96,8 @@ public:
     void onPauseQuit();
     // The message window; besides a lost connection it says that a high
     // score could not be saved. Its OK leaves the race.
-    void showConnectionLost(int32_t textId);
-    void onConnectionLostOk();
+    void showMessage(int32_t textId);
+    void onMessageOk();
     void showTimeTrialResult();
     void showSingleRaceResult();
     void showEliminationResult();
@@ -176,7 +176,7 @@ public:
 
     View m_views[VIEWS];
     bool m_visible[WINDOW_COUNT] = {};
-    int32_t m_connectionLostText = 0;
+    int32_t m_messageTextId = 0;
     // The open result window's contents (time trial, race, elimination,
     // championship and standings share the one table).
     ResultTable m_table;
@@ -268,7 +268,7 @@ private:
     CEGUI::Window* m_windows[WINDOW_COUNT] = {};
     CEGUI::Window* m_tableTitle[WINDOW_COUNT] = {};
     CEGUI::Window* m_tableCells[WINDOW_COUNT][RESULT_ROWS][4] = {};
-    CEGUI::Window* m_connectionLostMessage = nullptr;
+    CEGUI::Window* m_messageText = nullptr;
     CEGUI::Window* m_restartButton = nullptr;
     CEGUI::Window* m_rankWindow = nullptr;
     CEGUI::Window* m_nameEdit = nullptr;

@@ -152,7 +152,7 @@ void OnscreenDisplays::saveHighscore() {
     m_race.run().m_toldHighscoreNotSaved = true;
     closeWindow(NAME_ENTRY);
     // Its OK leaves the race as the entry would have.
-    showConnectionLost(notSavedText(failure));
+    showMessage(notSavedText(failure));
 }
 
 void OnscreenDisplays::closeNameEntry() {

@@ -5,6 +5,7 @@
 #include "engine/platform/Report.h"
 #include "engine/platform/Timer.h"
 #include "engine/platform/gui/GuiContext.h"
+#include "engine/platform/gui/GuiHelper.h"
 #include "engine/platform/input/InputDevice.h"
 #include "game/displays/DisplayWindows.h"
 #include "game/race/Race.h"
@@ -30,9 +31,9 @@ const char* const WINDOW_NAMES[OnscreenDisplays::WINDOW_COUNT] = {
 void OnscreenDisplays::buildWindows() {
     if (!m_root) return;
     CEGUI::Window* lost = displayWindows::frame(m_root, 262, 184, 500, 400);
-    m_connectionLostMessage = displayWindows::text(lost, 30, 60, 440, 215, "VerdanaMedium", "WordWrapCentreAligned",
+    m_messageText = displayWindows::text(lost, 30, 60, 440, 215, "VerdanaMedium", "WordWrapCentreAligned",
                                                    "CentreAligned", 500, 400);
-    displayWindows::button(lost, 180, 310, 140, 60, 500, 400, text(TEXT_OK), [this] { onConnectionLostOk(); });
+    displayWindows::button(lost, 180, 310, 140, 60, 500, 400, text(TEXT_OK), [this] { onMessageOk(); });
     m_windows[MESSAGE] = lost;
 
     for (Window window : {TIME_TRIAL_RESULT, CHAMPIONSHIP_RESULT, STANDINGS, ELIMINATION_RESULT, SINGLE_RACE_RESULT})
@@ -116,21 +117,22 @@ void OnscreenDisplays::onPauseQuit() {
     leaveNetwork();
 }
 
-void OnscreenDisplays::showConnectionLost(int32_t textId) {
-    m_connectionLostText = textId;
+void OnscreenDisplays::showMessage(int32_t textId) {
+    m_messageTextId = textId;
     // A message that points at the log names the file the log really goes to.
     const std::string log = g_logStream.path();
-    const CEGUI::String message =
-        displayWindows::filledIn(text(textId), "[LOGFILE]", displayWindows::utf8Text(log.c_str(), log.size()));
+    const CEGUI::String path = displayWindows::utf8Text(log.c_str(), log.size());
+    const CEGUI::String message = displayWindows::filledIn(text(textId), "[LOGFILE]", path);
     if (m_windows[MESSAGE]) {
-        m_connectionLostMessage->setText(message);
+        // The window reads markup; a path may hold a bracket or a backslash.
+        m_messageText->setText(displayWindows::filledIn(text(textId), "[LOGFILE]", GuiHelper::escapeMarkup(path)));
         m_windows[MESSAGE]->setAlwaysOnTop(true);
     }
     // The log says what the player reads: a player gone is no lost connection.
     openWindow(MESSAGE, message.c_str());
 }
 
-void OnscreenDisplays::onConnectionLostOk() {
+void OnscreenDisplays::onMessageOk() {
     if (m_windows[MESSAGE]) m_windows[MESSAGE]->setAlwaysOnTop(false);
     closeWindow(MESSAGE);
     m_race.m_leaveRace = true;

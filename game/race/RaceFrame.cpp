@@ -224,7 +224,7 @@ void checkConnection(Race& race) {
                               Window::SINGLE_RACE_RESULT, Window::STANDINGS, Window::CHAMPIONSHIP_RESULT}))
         return;
     const int32_t status = client.getStatus();
-    displays.showConnectionLost(status == NetControl::STATUS_ENDED_BY_HOST ? TEXT_ENDED_BY_HOST
+    displays.showMessage(status == NetControl::STATUS_ENDED_BY_HOST ? TEXT_ENDED_BY_HOST
                                 : status == NetControl::STATUS_ENDED       ? TEXT_ENDED
                                                                            : TEXT_CONNECTION_LOST);
     forEachVehicle(race, [](Vehicle& vehicle) { vehicle.m_active.set(false); });

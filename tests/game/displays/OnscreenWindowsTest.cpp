@@ -439,9 +439,9 @@ TEST_F(OnscreenWindows, AHighScoreTheDiskCannotTakeIsToldOnceARun) {
     ASSERT_TRUE(m_race->m_highscores->save(HighscoreTables::FILE_NAME));
     const std::string before = readWholeFile(HighscoreTables::FILE_NAME);
     disk.fill();
-    // The log goes elsewhere than "log.txt", as PLIMZOR_LOG can send it.
+    // The log goes elsewhere than "log.txt", as PLIMZOR_LOG can send it, under a name the GUI would read as markup.
     TempDir logs;
-    const std::string logPath = logs.file("the race's.log");
+    const std::string logPath = logs.file("the race's [colour='FFFF0000'].log");
     g_logStream.open(logPath);
     LogCapture log;
     record(0).bestLap = 40.0f;
@@ -452,8 +452,8 @@ TEST_F(OnscreenWindows, AHighScoreTheDiskCannotTakeIsToldOnceARun) {
     ASSERT_TRUE(displays().isVisible(Window::MESSAGE));
     std::string told = text(4040).c_str();
     ASSERT_NE(told.find("[LOGFILE]"), std::string::npos) << told;
-    told.replace(told.find("[LOGFILE]"), 9, logPath);
-    EXPECT_EQ(shownTexts(), std::vector<std::string>{told}) << "the window names the log where it is";
+    told.replace(told.find("[LOGFILE]"), 9, GuiHelper::escapeMarkup(logPath.c_str()).c_str());
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{told}) << "the window names the log where it is, as text";
     g_logStream.close();
     EXPECT_FALSE(m_race->m_leaveRace) << "the race waits for the player to read it";
     click(child("Quillfen/Button", text(2000)));

@@ -172,7 +172,7 @@ TEST(RaceFrame, LanGameWithoutItsServerShowsConnectionLostAndStopsTheRiders) {
     EXPECT_FALSE(r.race.m_paused);
     ASSERT_TRUE(r.race.m_displays->isVisible(Window::MESSAGE));
     const int32_t status = NetControl::getInstance().getStatus();
-    EXPECT_EQ(r.race.m_displays->m_connectionLostText,
+    EXPECT_EQ(r.race.m_displays->m_messageTextId,
               status == NetControl::STATUS_ENDED_BY_HOST ? 9140 : status == NetControl::STATUS_ENDED ? 9110 : 9100);
     EXPECT_FALSE(r.kart(0).m_active.get());
     // Escape over the connection-lost window opens no pause window.
