@@ -676,14 +676,19 @@ void Mesh::draw(double time, SceneObject* object, SceneItem* viewer) {
                     uint32_t(data.groupEndVertex[i] - data.groupFirstVertex[i]));
             Surface* surface = buffer.getSurface();
             if (!surface->m_loaded) continue;
-            float reflection = surface->m_reflectivity.evaluate(time);
-            if (reflection == 0.0f || surface->m_reflectionMode != Surface::REFLECT_MIRROR || g_reflectionDepth > 1 ||
-                !drawReflection(buffer, time, object, viewer))
+            if (!surface->isMirrorAt(time) || g_reflectionDepth > 1 || !drawReflection(buffer, time, object, viewer))
                 drawPlain(buffer, time);
         }
     }
     --m_drawNesting;
     --g_reflectionDepth;
+}
+
+bool Mesh::showsMirrorImage(double time) const {
+    return std::any_of(m_surfaceBuffers.begin(), m_surfaceBuffers.end(), [time](const auto& buffer) {
+        Surface* surface = buffer->getSurface();
+        return surface && surface->m_loaded && surface->isMirrorAt(time);
+    });
 }
 
 void Mesh::drawPlain(SurfaceBuffer& buffer, double time) {
