@@ -826,9 +826,12 @@ ReflectionCamera Mesh::reflectionCamera(LW6Scene* scene, const Matrix4x3& world,
 void Mesh::unmarkMirror(SurfaceBuffer& buffer, double time, uint32_t depth) {
     Renderer& renderer = *m_meshRenderer;
     gfx::Device& device = *renderer.m_currentDevice;
+    // The image was drawn through another projection, whose depths do not
+    // compare with the mirror's: the mark alone says where the mirror shows, and
+    // the mirror's own depth goes back there for what is drawn after it.
     setStates(device, {{gfx::RS_STENCILFUNC, gfx::CMP_EQUAL}, {gfx::RS_STENCILREF, depth}, {gfx::RS_STENCILZFAIL, gfx::STENCILOP_KEEP},
-            {gfx::RS_STENCILFAIL, gfx::STENCILOP_KEEP}, {gfx::RS_STENCILPASS, gfx::STENCILOP_DECR}});
+            {gfx::RS_STENCILFAIL, gfx::STENCILOP_KEEP}, {gfx::RS_STENCILPASS, gfx::STENCILOP_DECR}, {gfx::RS_ZFUNC, gfx::CMP_ALWAYS}});
     buffer.draw(renderer.m_surfaceShader, time);
     setStates(device, {{gfx::RS_STENCILZFAIL, gfx::STENCILOP_KEEP}, {gfx::RS_STENCILFAIL, gfx::STENCILOP_KEEP}, {gfx::RS_STENCILPASS, gfx::STENCILOP_KEEP},
-            {gfx::RS_STENCILFUNC, gfx::CMP_LESSEQUAL}});
+            {gfx::RS_STENCILFUNC, gfx::CMP_LESSEQUAL}, {gfx::RS_ZFUNC, gfx::CMP_LESSEQUAL}});
 }
