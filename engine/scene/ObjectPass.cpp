@@ -152,7 +152,8 @@ DrawList visibleObjects(LW6Scene& scene, const Renderer& renderer, SceneItem* ca
         span.maxZ = std::fmax(span.maxZ, farthest);
         if (topOf(*mesh, world) < scene.m_outOfSightBelow) continue;
         // Only the outermost pass draws a mirror's image, so only there it goes first.
-        list.add(object, farthest, mesh->m_hasBlendedSurfaces, scene.m_renderDepth == 1 && mesh->showsMirrorImage(time));
+        const bool mirror = scene.m_renderDepth == 1 && mesh->showsMirrorImage(time);
+        list.add(object, farthest, mesh->m_hasBlendedSurfaces, mirror);
     }
     list.sort();
     return list;
