@@ -151,7 +151,9 @@ DrawList visibleObjects(LW6Scene& scene, const Renderer& renderer, SceneItem* ca
         span.minZ = std::fmin(span.minZ, nearest);
         span.maxZ = std::fmax(span.maxZ, farthest);
         if (topOf(*mesh, world) < scene.m_outOfSightBelow) continue;
-        list.add(object, farthest, mesh->m_hasBlendedSurfaces);
+        // Only the outermost pass draws a mirror's image, so only there it goes first.
+        const bool mirror = scene.m_renderDepth == 1 && mesh->showsMirrorImage(time);
+        list.add(object, farthest, mesh->m_hasBlendedSurfaces, mirror);
     }
     list.sort();
     return list;

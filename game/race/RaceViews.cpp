@@ -25,6 +25,10 @@ constexpr float SWING_STEP = 0.15f;
 // The finish camera stands in front of the rider and looks back at him.
 constexpr Position3 FINISH_OFFSET = {0.0f, 0.3f, 3.0f};
 constexpr Position3 NO_OFFSET = {0.0f, 0.0f, 0.0f};
+// Scenery nearer the finish camera's sides than this fills half its picture, a blur so close.
+constexpr float FINISH_ROOM = 1.5f;
+// Turns about the rider the finish camera tries when it stands cramped, the smallest first.
+constexpr float FINISH_TURNS[] = {0.4f, -0.4f, 0.8f, -0.8f, 1.2f, -1.2f, 1.6f, -1.6f};
 
 // The field-of-view angle in degrees that gives a projection scale of k.
 float viewAngle(double k) { return float(std::atan(1.0 / k) * 114.59155902616465); }
@@ -106,15 +110,43 @@ void lookBack(Camera& camera, SceneObject& target, SceneObject& kart, const Posi
     camera.m_zoomFactor.constant = RACE_ZOOM;
 }
 
-// Scenery between the rider and the camera's eye: the camera comes in front of it, on the line
-// from the rider, and the finish camera keeps looking the same way.
-void keepClear(Camera& camera, SceneObject& target, CameraClearance& clearance) {
-    const Position3 aim = aimPoint(target);
+// Where the camera's eye stands now, offset and all.
+Position3 eyeOf(Camera& camera) {
     camera.invalidate();
     camera.updateMatrix(0.0);
     const Position3 eye = {camera.m_worldMatrix[12], camera.m_worldMatrix[13], camera.m_worldMatrix[14]};
     camera.invalidate();
-    const float share = clearance.freeShare(aim, eye);
+    return eye;
+}
+
+// Nothing between the rider and the eye, nor within reach of the eye's sides.
+bool hasRoom(Camera& camera, const Position3& aim, CameraClearance& clearance) {
+    const Position3 eye = eyeOf(camera);
+    const Position3 side = normalised(cross(eye - aim, {0.0f, 1.0f, 0.0f})) * FINISH_ROOM;
+    return clearance.freeShare(aim, eye) >= 1.0f && clearance.freeShare(eye, eye + side) >= 1.0f &&
+           clearance.freeShare(eye, eye - side) >= 1.0f;
+}
+
+// A finish camera with a clear line to the rider but a wall at its side swings round him to
+// the nearest place with room; one whose line is blocked is left for keepClear to pull in.
+void findRoom(Camera& camera, SceneObject& target, CameraClearance& clearance) {
+    const Position3 aim = aimPoint(target);
+    if (clearance.freeShare(aim, eyeOf(camera)) < 1.0f || hasRoom(camera, aim, clearance)) return;
+    float& heading = camera.m_channels[SceneItem::HEADING].constant;
+    const float ahead = heading;
+    for (float turn : FINISH_TURNS) {
+        heading = ahead + turn;
+        if (hasRoom(camera, aim, clearance)) return;
+    }
+    heading = ahead;
+    camera.invalidate();
+}
+
+// Scenery between the rider and the camera's eye: the camera comes in front of it, on the line
+// from the rider, and the finish camera keeps looking the same way.
+void keepClear(Camera& camera, SceneObject& target, CameraClearance& clearance) {
+    const Position3 aim = aimPoint(target);
+    const float share = clearance.freeShare(aim, eyeOf(camera));
     if (share >= 1.0f) return;
     camera.setPosition(aim + (camera.evaluatePosition(0.0) - aim) * share);
     camera.m_offset = camera.m_offset * share;
@@ -145,6 +177,7 @@ void Race::setupView(int32_t view) {
         Camera* shown = viewCamera(view);
         if (shown && (mode == REAR || mode == FINISHED) && rider->m_object)
             lookBack(*shown, *target, *rider->m_object, mode == FINISHED ? FINISH_OFFSET : NO_OFFSET);
+        if (shown && mode == FINISHED && m_cameraClearance) findRoom(*shown, *target, *m_cameraClearance);
         if (shown && mode != OUT_OF_RACE && m_cameraClearance) keepClear(*shown, *target, *m_cameraClearance);
     }
     if (!m_renderer) return;

@@ -69,6 +69,10 @@ bool Surface::isTransparentAt(double time) {
     return findTextureLayer(TextureLayer::CHANNEL_TRAN, 1) != nullptr;
 }
 
+bool Surface::isMirrorAt(double time) {
+    return m_reflectionMode == REFLECT_MIRROR && m_reflectivity.evaluate(time) != 0.0f;
+}
+
 void Surface::buildTextureStages(TextureStages& stages, int deviceStages) {
     stages = TextureStages();
     const int available = std::min(std::max(deviceStages, 0), TextureStages::MAX_STAGES);

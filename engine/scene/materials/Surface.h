@@ -45,6 +45,8 @@ public:
     ColorRGBA getColorAt(double time);
     // Additive transparency or transparency not 0 (NaN counts), or a TRAN layer.
     bool isTransparentAt(double time);
+    // Reflectivity not 0 in mirror mode: the surface shows the scene's planar reflection.
+    bool isMirrorAt(double time);
 
     // Picks up to eight layers for the fixed-function stages, with the base colour.
     // A device with fewer stages than eight gets fewer.

@@ -676,14 +676,19 @@ void Mesh::draw(double time, SceneObject* object, SceneItem* viewer) {
                     uint32_t(data.groupEndVertex[i] - data.groupFirstVertex[i]));
             Surface* surface = buffer.getSurface();
             if (!surface->m_loaded) continue;
-            float reflection = surface->m_reflectivity.evaluate(time);
-            if (reflection == 0.0f || surface->m_reflectionMode != Surface::REFLECT_MIRROR || g_reflectionDepth > 1 ||
-                !drawReflection(buffer, time, object, viewer))
+            if (!surface->isMirrorAt(time) || g_reflectionDepth > 1 || !drawReflection(buffer, time, object, viewer))
                 drawPlain(buffer, time);
         }
     }
     --m_drawNesting;
     --g_reflectionDepth;
+}
+
+bool Mesh::showsMirrorImage(double time) const {
+    return std::any_of(m_surfaceBuffers.begin(), m_surfaceBuffers.end(), [time](const auto& buffer) {
+        Surface* surface = buffer->getSurface();
+        return surface && surface->m_loaded && surface->isMirrorAt(time);
+    });
 }
 
 void Mesh::drawPlain(SurfaceBuffer& buffer, double time) {
@@ -821,9 +826,12 @@ ReflectionCamera Mesh::reflectionCamera(LW6Scene* scene, const Matrix4x3& world,
 void Mesh::unmarkMirror(SurfaceBuffer& buffer, double time, uint32_t depth) {
     Renderer& renderer = *m_meshRenderer;
     gfx::Device& device = *renderer.m_currentDevice;
+    // The image was drawn through another projection, whose depths do not
+    // compare with the mirror's: the mark alone says where the mirror shows, and
+    // the mirror's own depth goes back there for what is drawn after it.
     setStates(device, {{gfx::RS_STENCILFUNC, gfx::CMP_EQUAL}, {gfx::RS_STENCILREF, depth}, {gfx::RS_STENCILZFAIL, gfx::STENCILOP_KEEP},
-            {gfx::RS_STENCILFAIL, gfx::STENCILOP_KEEP}, {gfx::RS_STENCILPASS, gfx::STENCILOP_DECR}});
+            {gfx::RS_STENCILFAIL, gfx::STENCILOP_KEEP}, {gfx::RS_STENCILPASS, gfx::STENCILOP_DECR}, {gfx::RS_ZFUNC, gfx::CMP_ALWAYS}});
     buffer.draw(renderer.m_surfaceShader, time);
     setStates(device, {{gfx::RS_STENCILZFAIL, gfx::STENCILOP_KEEP}, {gfx::RS_STENCILFAIL, gfx::STENCILOP_KEEP}, {gfx::RS_STENCILPASS, gfx::STENCILOP_KEEP},
-            {gfx::RS_STENCILFUNC, gfx::CMP_LESSEQUAL}});
+            {gfx::RS_STENCILFUNC, gfx::CMP_LESSEQUAL}, {gfx::RS_ZFUNC, gfx::CMP_LESSEQUAL}});
 }

@@ -47,6 +47,8 @@ public:
     void ensureBounds();
     void invalidate() override;
     void draw(double time, SceneObject* object, SceneItem* viewer) override;
+    // Some drawn surface is a mirror, whose image the outermost pass draws.
+    bool showsMirrorImage(double time) const;
     void createDeviceObjects() override;
     void releaseDeviceObjects() override;
     // Builds polygon lists, geometry and surface buffers once; geoms call it

@@ -14,6 +14,7 @@
 #include "engine/scene/ObjectPass.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/effects/ParticleEmitter.h"
+#include "engine/scene/materials/Surface.h"
 #include "tests/engine/scene/mesh/MeshTestSupport.h"
 #include "tests/support/NamedStream.h"
 
@@ -114,6 +115,36 @@ TEST_F(ScenePassesTest, DrawsOpaqueNearFirstThenTransparentFarFirst) {
     cube("near", 5.0f);
     EXPECT_EQ(drawnAfterRender(), (std::vector<std::string>{"near", "far", "farGlass", "nearGlass"}));
     EXPECT_EQ(m_scene->m_renderDepth, 0);
+}
+
+TEST(DrawList, MirrorsGoFirstSoWhatStandsOnThemIsDrawnOverTheirImage) {
+    SceneObject objects[4] = {{nullptr, 0}, {nullptr, 1}, {nullptr, 2}, {nullptr, 3}};
+    DrawList list;
+    list.add(&objects[0], 2.0f, false);
+    list.add(&objects[1], 50.0f, true, true);
+    list.add(&objects[2], 8.0f, true);
+    list.add(&objects[3], 40.0f, false, true);
+    list.sort();
+    std::vector<SceneObject*> order;
+    for (const DrawRecord& record : list.records()) order.push_back(record.object);
+    EXPECT_EQ(order, (std::vector<SceneObject*>{&objects[3], &objects[1], &objects[0], &objects[2]}));
+}
+
+TEST_F(ScenePassesTest, ShinyFloorIsDrawnBeforeTheRiderOnItAndPlainInsideItsOwnImage) {
+    cube("rider", 5.0f);
+    SceneObject& floor = cube("floor", 30.0f, true);
+    cube("glass", 20.0f, true);
+    m_surfaces.front()->m_reflectivity.constant = 0.3f;
+    m_surfaces.front()->m_reflectionMode = Surface::REFLECT_MIRROR;
+    // The cubes share the surface; only the floor's mesh is made ready to draw it.
+    ASSERT_TRUE(floor.getFirstMesh()->prepare(true, false));
+    ASSERT_TRUE(floor.getFirstMesh()->showsMirrorImage(0.0));
+    EXPECT_EQ(drawnAfterRender(), (std::vector<std::string>{"floor", "rider", "glass"}));
+    // Inside the mirror's own pass it is a blended surface among the others.
+    m_scene->m_nestedCamera = m_scene->createCamera(false);
+    m_scene->render(m_camera, 0.0);
+    EXPECT_EQ(m_scene->m_depths.back(), 2);
+    EXPECT_EQ(m_scene->m_drawn, (std::vector<std::string>{"rider", "floor", "glass"}));
 }
 
 TEST_F(ScenePassesTest, CullsObjectsBehindTheCameraScaledAwayOrUnseen) {

@@ -76,6 +76,18 @@ std::vector<Triangle> trackTriangles(int track, const Position3& around) {
     return near;
 }
 
+// No triangle stands on the line from `from` to `to`.
+bool lineIsClear(const std::vector<Triangle>& track, const Position3& from, const Position3& to) {
+    const Position3 d = to - from;
+    return std::none_of(track.begin(), track.end(), [&](const Triangle& t) {
+        const Position3 e1 = t[1] - t[0], e2 = t[2] - t[0], h = cross(d, e2), s = from - t[0], q = cross(s, e1);
+        const float det = dot(e1, h);
+        if (det == 0.0f) return false;
+        const float u = dot(s, h) / det, v = dot(d, q) / det, along = dot(e2, q) / det;
+        return u >= 0.0f && v >= 0.0f && u + v <= 1.0f && along >= 0.0f && along <= 1.0f;
+    });
+}
+
 // View 0's camera in the mode, the chase camera 2.8 behind the rider to begin with: true when
 // no triangle stands on the line from the rider to a hand's breadth beyond its eye.
 bool eyeIsClear(Race& race, int32_t mode, const std::vector<Triangle>& track) {
@@ -85,14 +97,7 @@ bool eyeIsClear(Race& race, int32_t mode, const std::vector<Triangle>& track) {
     race.m_cameraMode[0] = mode;
     race.setupView(0);
     const Position3 eye = placeOf(*race.viewCamera(0));
-    const Position3 d = eye + normalised(eye - aim) * 0.1f - aim;
-    return std::none_of(track.begin(), track.end(), [&](const Triangle& t) {
-        const Position3 e1 = t[1] - t[0], e2 = t[2] - t[0], h = cross(d, e2), s = aim - t[0], q = cross(s, e1);
-        const float det = dot(e1, h);
-        if (det == 0.0f) return false;
-        const float u = dot(s, h) / det, v = dot(d, q) / det, along = dot(e2, q) / det;
-        return u >= 0.0f && v >= 0.0f && u + v <= 1.0f && along >= 0.0f && along <= 1.0f;
-    });
+    return lineIsClear(track, aim, eye + normalised(eye - aim) * 0.1f);
 }
 
 // The rider's kart at rest on the road at `at`, facing along `forward`.
@@ -296,4 +301,25 @@ TEST(RaceViews, AFinishedRiderFacingThePillarAtTheShoppingCentresLineSeesHimself
     Camera& finish = *race.viewCamera(0);
     EXPECT_GT(distance(placeOf(finish), aimPointOf(*race.getVehicle(0))), 1.0f);
     EXPECT_NEAR(dot(viewOf(finish), f.right), -1.0f, 0.01f);
+}
+
+// A time trial finished along the shopping centre's shop fronts: the finish camera three ahead
+// stood a hand's breadth from the windows, and half its picture was a blurred wall.
+TEST(RaceViews, TheFinishCameraOfARiderAlongsideTheShopFrontsKeepsRoomFromTheWall) {
+    RaceConfig setting(Race::TIME_TRIAL, 1);
+    Race race;
+    ASSERT_TRUE(race.setup(&demoArchive(), nullptr, &setting.config()));
+    const Centreline::Frame f = Centreline(demoTracks()[1].centreline()).at(20.0f);
+    const std::vector<Triangle> triangles = trackTriangles(1, f.position);
+    Vehicle& kart = *race.getVehicle(0);
+    standAt(kart, f.across(f.width * 0.5f - 0.6f), f.forward);
+    ASSERT_TRUE(eyeIsClear(race, Race::FINISHED, triangles));
+    Camera& finish = *race.viewCamera(0);
+    const Position3 eye = placeOf(finish), aim = aimPointOf(kart);
+    const Position3 side = normalised(cross(eye - aim, {0.0f, 1.0f, 0.0f})) * 1.4f;
+    EXPECT_TRUE(lineIsClear(triangles, eye, eye + side) && lineIsClear(triangles, eye, eye - side))
+        << "a wall at the camera's side";
+    // Still its distance off, looking back at the rider.
+    EXPECT_NEAR(distance(eye, aim), std::sqrt(3.0f * 3.0f + 0.3f * 0.3f), 0.05f);
+    EXPECT_LT(dot(viewOf(finish), normalised(eye - aim)), -0.9f);
 }

@@ -10,6 +10,7 @@
 #include "engine/platform/images/GeneratedTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderConstants.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/LW6Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRenderer.h"
@@ -148,6 +149,23 @@ protected:
         std::copy(m.m, m.m + 16, &device.m[0][0]);
         m_device->setTransform(type, device);
     }
+    // The back buffer as rows of RGB, written as a PNG beside the test's files.
+    std::vector<uint8_t> backBuffer(int width, int height, const char* name) {
+        std::vector<uint8_t> rgb(size_t(width) * height * 3);
+        gfx::Surface* back = nullptr;
+        EXPECT_EQ(m_device->getBackBuffer(0, 0, 0, &back), gfx::GFX_OK);
+        gfx::LockedRect r{};
+        if (!back || back->lockRect(r, nullptr, gfx::LOCK_READONLY) != gfx::GFX_OK) return rgb;
+        for (int i = 0; i < width * height; ++i) {
+            uint32_t p = static_cast<const uint32_t*>(r.bits)[i];
+            rgb[i * 3] = uint8_t(p >> 16), rgb[i * 3 + 1] = uint8_t(p >> 8), rgb[i * 3 + 2] = uint8_t(p);
+        }
+        back->unlockRect();
+        back->release();
+        const char* png = std::getenv("PLIMZOR_RENDER_PNG");
+        EXPECT_TRUE(stbi_write_png(png ? png : m_dir.file(name).c_str(), width, height, 3, rgb.data(), width * 3));
+        return rgb;
+    }
     // Pixel of a world point under the test's camera.
     void project(const Position3& p, int& x, int& y, int width, int height) {
         float v[4];
@@ -257,20 +275,7 @@ TEST_F(MeshRendering, TexturedWallAndItsReflectionInAStencilMirrorFloor) {
     EXPECT_EQ(scene.m_renders, 1);
     EXPECT_EQ(scene.m_culled, 1);
 
-    gfx::Surface* back = nullptr;
-    ASSERT_EQ(m_device->getBackBuffer(0, 0, 0, &back), gfx::GFX_OK);
-    std::vector<uint8_t> rgb(size_t(width) * height * 3);
-    gfx::LockedRect r{};
-    ASSERT_EQ(back->lockRect(r, nullptr, gfx::LOCK_READONLY), gfx::GFX_OK);
-    for (int i = 0; i < width * height; ++i) {
-        uint32_t p = static_cast<const uint32_t*>(r.bits)[i];
-        rgb[i * 3] = uint8_t(p >> 16), rgb[i * 3 + 1] = uint8_t(p >> 8), rgb[i * 3 + 2] = uint8_t(p);
-    }
-    back->unlockRect();
-    back->release();
-    const char* png = std::getenv("PLIMZOR_RENDER_PNG");
-    EXPECT_TRUE(stbi_write_png(png ? png : m_dir.file("mesh-mirror.png").c_str(), width, height, 3, rgb.data(),
-                               width * 3));
+    std::vector<uint8_t> rgb = backBuffer(width, height, "mesh-mirror.png");
 
     int x, y;
     project({0, 1.0f, 0}, x, y, width, height);
@@ -289,5 +294,64 @@ TEST_F(MeshRendering, TexturedWallAndItsReflectionInAStencilMirrorFloor) {
     project({0, 1.3f, 2.0f}, x, y, width, height);
     expectColour(rgb, width, x, y, 0, 0, 0, "background");
     EXPECT_EQ(m_renderer->m_cullMode, uint32_t(gfx::CULL_CCW));
+    texture->release();
+}
+
+// A rider stands on a shiny floor with a banner high behind him; drawn by the
+// scene's own passes, the banner's image in the floor runs behind the rider, never over him,
+// and the floor lies over his own image under his feet.
+TEST_F(MeshRendering, RiderOnAShinyFloorKeepsHisColourWhereTheBannersImageRunsBehindHim) {
+    ASSERT_TRUE(m_renderer->m_stencilAvailable);
+    m_placeholder = std::make_unique<GeneratedTexture>(m_renderer.get(), 0);
+    gfx::Texture* texture = twoRowTexture();
+    m_tint = std::make_unique<TintShader>(m_renderer.get(), texture);
+    m_renderer->m_surfaceShader = m_tint.get();
+
+    Surface& painted = surface(true);
+    Surface& shiny = surface(false);
+    shiny.m_reflectivity.constant = 1.0f;
+    shiny.m_reflectionMode = Surface::REFLECT_MIRROR;
+    Mesh& rider = quad(painted, {{-0.4f, 0.0f, 0}, {0.4f, 0.0f, 0}, {0.4f, 1.2f, 0}, {-0.4f, 1.2f, 0}});
+    Mesh& banner = quad(painted, {{-4, 1.5f, 10}, {4, 1.5f, 10}, {4, 3.5f, 10}, {-4, 3.5f, 10}});
+    Mesh& floor = quad(shiny, {{-6, 0, -6}, {-6, 0, 14}, {6, 0, 14}, {6, 0, -6}});
+    floor.m_hasBlendedSurfaces = true;
+
+    LW6Scene scene(m_renderer.get());
+    for (Mesh* mesh : {&rider, &banner, &floor})
+        scene.createObject("")->m_levels.push_back({mesh, 0.0f, true});
+    Camera& camera = *scene.createCamera(true);
+    camera.setPosition({0.0f, 1.5f, -3.0f});
+    camera.m_channels[SceneItem::PITCH].constant = 0.3f;
+
+    const int width = int(m_device->presentParams().backBufferWidth);
+    const int height = int(m_device->presentParams().backBufferHeight);
+    m_renderer->setBackBufferTarget();
+    ASSERT_EQ(m_device->clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER | gfx::CLEAR_STENCIL, 0xFF000000,
+                              1.0f, 0),
+              gfx::GFX_OK);
+    ASSERT_EQ(m_device->beginScene(), gfx::GFX_OK);
+    scene.render(&camera, 0.0);
+    ASSERT_EQ(m_device->endScene(), gfx::GFX_OK);
+    m_view = m_renderer->m_constants->m_view;
+    m_projection = m_renderer->m_constants->m_projection;
+    std::vector<uint8_t> rgb = backBuffer(width, height, "rider-on-shiny-floor.png");
+
+    // The banner's image in the floor, beside the rider on his back's row: texture under the floor's tint.
+    int x, y, besideX, besideY;
+    project({0.0f, 0.75f, 0.0f}, x, y, width, height);
+    project({0.7f, 0.75f, 0.0f}, besideX, besideY, width, height);
+    const uint8_t* beside = &rgb[(size_t(y) * width + besideX) * 3];
+    ASSERT_EQ(beside[2], 64) << "the banner's image is not in the floor beside the rider";
+    ASSERT_TRUE(beside[0] == 255 || beside[1] == 255) << "the banner's image is not in the floor beside the rider";
+    // The rider's back: his own texture, nothing of the floor's tint nor of the banner's image.
+    const uint8_t* back = &rgb[(size_t(y) * width + x) * 3];
+    EXPECT_TRUE((back[0] == 255 && back[1] == 0) || (back[0] == 0 && back[1] == 255));
+    EXPECT_EQ(back[2], 0) << "the floor shows through the rider";
+    // Under his feet the floor lies over his own image, nearly as far off as he is:
+    // the floor's surface and depth come back over all of it for what is drawn later.
+    project({0.0f, -0.1f, 0.0f}, x, y, width, height);
+    const uint8_t* feet = &rgb[(size_t(y) * width + x) * 3];
+    EXPECT_EQ(feet[2], 64) << "the floor's surface is missing over the rider's image";
+    EXPECT_TRUE(feet[0] == 255 || feet[1] == 255) << "the rider's image is missing under his feet";
     texture->release();
 }
