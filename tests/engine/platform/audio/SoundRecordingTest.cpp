@@ -33,7 +33,10 @@ struct Files {
 // Waits for a sound's end, then leaves a pause that tells it from the next.
 void playToTheEnd(Sound& sound) {
     sound.play(false);
-    while (sound.isPlaying()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (sound.isPlaying() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(sound.isPlaying()) << "the sound never ended";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
