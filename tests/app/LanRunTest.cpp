@@ -397,11 +397,13 @@ protected:
         ASSERT_TRUE(joiner.waitForLog(joinerGame, "race window: single race result", 60s)) << joinerGame.output();
     }
 
-    // The start lies on a long straight: throttle only, as a player holds it, for a while.
+    // The start lies on a long straight: throttle only, as a player holds it, for a while, and on a busy
+    // machine, whose race skips steps, on until the moped has come as far as it should.
     static void rideFromTheStart(MinimapDriver& driver) {
         driver.rideStraight();
-        const auto until = std::chrono::steady_clock::now() + DRIVE;
-        while (std::chrono::steady_clock::now() < until) {
+        const auto until = std::chrono::steady_clock::now() + DRIVE, giveUp = until + 60s;
+        while ((std::chrono::steady_clock::now() < until || driver.ridden() <= RIDDEN) &&
+               std::chrono::steady_clock::now() < giveUp) {
             driver.step();
             std::this_thread::sleep_for(30ms);
         }
