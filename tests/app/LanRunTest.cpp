@@ -22,6 +22,7 @@
 #include "engine/platform/LogStream.h"
 #include "game/records/Config.h"
 #include "net/ChunkWriter.h"
+#include "net/Net.h"
 #include "net/NetProtocol.h"
 #include "sys/net/Socket.h"
 #include "sys/thread/Ticker.h"
@@ -87,6 +88,8 @@ constexpr auto HOST_WAITS = 8s;
 constexpr auto SILENCE_TOLD = 90s;
 // A host's race once stood still this long after the start (the race clock stopped at 00:08.61).
 constexpr auto RIDERS_STOPPED_ONCE = 10s;
+// The time after which a copy takes a silent one for gone.
+constexpr std::chrono::milliseconds SILENCE_LIMIT{Net::SILENCE_LIMIT_MS};
 
 // Metres along the road.
 constexpr double RIDDEN = 15.0;
@@ -242,6 +245,31 @@ private:
     int m_socket;
     std::mutex m_sending;
     sys::Ticker m_signsOfLife;
+};
+
+// A copy stopped as a stalled one, and let run a moment every third of the
+// silence limit: as good as standing, yet heard from well within the time
+// after which a lobby takes a computer for gone, however long it is held.
+class HeldBreath {
+public:
+    explicit HeldBreath(ChildProcess& game) : m_game(game) {
+        m_game.signal(SIGSTOP);
+        m_breaths.start(SILENCE_LIMIT / 3, [this] {
+            m_game.signal(SIGCONT);
+            std::this_thread::sleep_for(300ms);
+            m_game.signal(SIGSTOP);
+        });
+    }
+    ~HeldBreath() {
+        m_breaths.stop();
+        m_game.signal(SIGCONT);
+    }
+    HeldBreath(const HeldBreath&) = delete;
+    HeldBreath& operator=(const HeldBreath&) = delete;
+
+private:
+    ChildProcess& m_game;
+    sys::Ticker m_breaths;
 };
 
 Config::Player riderRecord(int32_t model, const char* name, bool ready) {
@@ -401,11 +429,13 @@ protected:
         ASSERT_TRUE(joiner.waitForLog(joinerGame, "race window: " + result, 60s)) << joinerGame.output();
     }
 
-    // The start lies on a long straight: throttle only, as a player holds it, for a while.
+    // The start lies on a long straight: throttle only, as a player holds it, for a while, and on a busy
+    // machine, whose race skips steps, on until the moped has come as far as it should.
     static void rideFromTheStart(MinimapDriver& driver) {
         driver.rideStraight();
-        const auto until = std::chrono::steady_clock::now() + DRIVE;
-        while (std::chrono::steady_clock::now() < until) {
+        const auto until = std::chrono::steady_clock::now() + DRIVE, giveUp = until + 60s;
+        while ((std::chrono::steady_clock::now() < until || driver.ridden() <= RIDDEN) &&
+               std::chrono::steady_clock::now() < giveUp) {
             driver.step();
             std::this_thread::sleep_for(30ms);
         }
@@ -486,12 +516,13 @@ TEST_F(LanRunTest, HostAndJoinerMeetInTheLobbyRaceEachOtherAndTheHostOutlivesThe
     joinerGame->kill();
     const auto killed = std::chrono::steady_clock::now();
     bool shown = false;
-    while (!shown && std::chrono::steady_clock::now() - killed < 15s) {
+    while (!shown && std::chrono::steady_clock::now() - killed < SILENCE_TOLD) {
         shown = VirtualDisplay::differingShare(raceBehindWindow, grab(host, CONNECTION_LOST)) > 0.5;
         if (!shown) std::this_thread::sleep_for(ProgramSeat::POLL);
     }
     ASSERT_TRUE(shown) << "no connection-lost window on the host";
-    EXPECT_LT(std::chrono::steady_clock::now() - killed, 8s);
+    // The closed connection tells it: not the silence limit, less the little of it that went before the kill.
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, SILENCE_LIMIT * 2 / 3) << "the host waited for the silence";
     standing(host, CONNECTION_LOST, 10s);
     const Picture window = host.grabScreen();
     save(window, "lan-host-connection-lost");
@@ -542,29 +573,21 @@ TEST_F(LanRunTest, HostJustOutOfAChampionshipSaysReadyAndSteersWhileTheJoinerLoa
     ASSERT_NO_FATAL_FAILURE(meetInTheLobby(*joinerGame, host.steadyPicture()));
     // The joiner's computer is slow: its set-up, once begun, stands while the host's race comes up.
     ASSERT_TRUE(joiner.waitForLog(*joinerGame, "track: ", 60s)) << "the joiner never left the lobby\n" << joiner.log();
-    joinerGame->signal(SIGSTOP);
-    // Let run a moment every few seconds: as good as standing, yet heard from well within the
-    // time after which a lobby takes a computer for gone.
-    sys::Ticker breaths;
-    breaths.start(4s, [&] {
-        joinerGame->signal(SIGCONT);
-        std::this_thread::sleep_for(300ms);
-        joinerGame->signal(SIGSTOP);
-    });
-    const bool hostUp = host.waitForLog(*hostGame, "entering main loop...", 90s, 2);
-
-    // The host says ready as soon as its race is up and steers while it waits.
+    bool hostUp = false;
     VirtualDisplay& hostKeys = host.screen();
-    hostKeys.setKey(XK_w, true);
-    const auto waited = std::chrono::steady_clock::now() + HOST_WAITS;
-    for (int beat = 0; hostUp && std::chrono::steady_clock::now() < waited; ++beat) {
-        hostKeys.pressKey(XK_space);
-        hostKeys.setKey(beat % 2 ? XK_a : XK_d, true);
-        std::this_thread::sleep_for(500ms);
-        hostKeys.setKey(beat % 2 ? XK_a : XK_d, false);
+    {
+        const HeldBreath stalled(*joinerGame);
+        hostUp = host.waitForLog(*hostGame, "entering main loop...", 90s, 2);
+        // The host says ready as soon as its race is up and steers while it waits.
+        hostKeys.setKey(XK_w, true);
+        const auto waited = std::chrono::steady_clock::now() + HOST_WAITS;
+        for (int beat = 0; hostUp && std::chrono::steady_clock::now() < waited; ++beat) {
+            hostKeys.pressKey(XK_space);
+            hostKeys.setKey(beat % 2 ? XK_a : XK_d, true);
+            std::this_thread::sleep_for(500ms);
+            hostKeys.setKey(beat % 2 ? XK_a : XK_d, false);
+        }
     }
-    breaths.stop();
-    joinerGame->signal(SIGCONT);
     ASSERT_TRUE(hostUp) << hostGame->output();
     ASSERT_TRUE(joiner.waitForLog(*joinerGame, "entering main loop...", 90s)) << joinerGame->output() << joiner.log();
     // Still steering a while after the joiner's race is up.
@@ -828,11 +851,12 @@ TEST_F(LanRunTest, AJoinerThatRunsNoFrameFromItsReadyUntilTheHostsRaceIsUpFollow
     ASSERT_FALSE(host.waitForSplash(*hostGame).rgb.empty()) << hostGame->output();
     auto joinerGame = joiner.start("lan-stopped-joiner", {{"PLIMZOR_LAN_PORT", m_port}});
     // The joiner's ready has reached the host; from then on it runs no frame, as a minimised or stalled copy,
-    // while the host's lobby closes and its race comes up.
-    ASSERT_NO_FATAL_FAILURE(
-        meetInTheLobby(*joinerGame, host.chooseEnglish(), nullptr, true, [&] { joinerGame->signal(SIGSTOP); }));
+    // while the host's lobby closes and its race comes up (but for a breath now and then, should that take long).
+    std::unique_ptr<HeldBreath> stalled;
+    ASSERT_NO_FATAL_FAILURE(meetInTheLobby(*joinerGame, host.chooseEnglish(), nullptr, true,
+                                           [&] { stalled = std::make_unique<HeldBreath>(*joinerGame); }));
     const bool hostUp = host.waitForLog(*hostGame, "entering main loop...", 90s);
-    joinerGame->signal(SIGCONT);
+    stalled.reset();
     ASSERT_TRUE(hostUp) << hostGame->output();
     ASSERT_TRUE(joiner.waitForLog(*joinerGame, "entering main loop...", 90s))
         << "the joiner stayed in the lobby\n" << joiner.log();

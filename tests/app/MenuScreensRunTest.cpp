@@ -124,6 +124,7 @@ TEST_F(MenuScreensRunTest, TimeTrialLapNamedByKeyPressesLeadsItsTrackInTheHighSc
     for (int t = 0; t < track; ++t) clickAt(TRACK_NEXT.x, TRACK_NEXT.y);
     clickAt(LAPS_PREVIOUS.x, LAPS_PREVIOUS.y);
     clickAt(LAPS_PREVIOUS.x, LAPS_PREVIOUS.y);
+    const Clock::time_point beforeStart = Clock::now();
     clickAt(SETUP_OK.x, SETUP_OK.y);
 
     ASSERT_FALSE(startRace(*game).rgb.empty()) << game->output();
@@ -133,6 +134,7 @@ TEST_F(MenuScreensRunTest, TimeTrialLapNamedByKeyPressesLeadsItsTrackInTheHighSc
     const double ridden = std::chrono::duration<double>(Clock::now() - green).count();
     ASSERT_GE(driver.lapsDriven(), 1.0 - MinimapDriver::LINE_MARGIN);
     ASSERT_TRUE(waitForLog(*game, "race window: time trial result", 60s)) << game->output();
+    const double raceAtTheMost = std::chrono::duration<double>(Clock::now() - beforeStart).count();
     save(firstChange(grabScreen(), 0.05, 5s), "time-trial-record-result");
 
     clickAt(TIME_TRIAL_RESULT_OK.x, TIME_TRIAL_RESULT_OK.y);
@@ -168,9 +170,10 @@ TEST_F(MenuScreensRunTest, TimeTrialLapNamedByKeyPressesLeadsItsTrackInTheHighSc
         ASSERT_TRUE(tables.load(HighscoreTables::FILE_NAME));
         const HighscoreEntry& first = *tables.getTimeTrial().getEntry(track, 0);
         EXPECT_EQ(std::string(first.m_name), RECORD_NAME);
-        // The lap's time: about as long as the ride from the start signal.
+        // The lap's time: about as long as the ride from the start signal, and no longer than from before
+        // the start to the result, however late a busy machine sees either.
         EXPECT_GT(first.m_time, ridden / 2);
-        EXPECT_LT(first.m_time, ridden + 1.0);
+        EXPECT_LT(first.m_time, raceAtTheMost);
         EXPECT_EQ(tables.getTimeTrial().getEntry(track, 1)->m_time, HighscoreBase::RESET_TIME);
     });
 }

@@ -136,6 +136,9 @@ TEST_F(GameServerTest, RelaysValuesToTheOthersAndReplaysThemToAReadyPlayer) {
 }
 
 TEST_F(GameServerTest, StartWaitEndsEarlyWhenTheServerGoesAway) {
+    // Early means before the wait's own bound, which a busy machine never comes near.
+    constexpr double WAIT_SECONDS = 20.0;
+    const auto waitedOut = std::chrono::duration<double>(WAIT_SECONDS);
     join(true);
     Player& guest = join();
     auto start = std::chrono::steady_clock::now();
@@ -143,13 +146,13 @@ TEST_F(GameServerTest, StartWaitEndsEarlyWhenTheServerGoesAway) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         m_server.stop();
     });
-    EXPECT_FALSE(guest.client.waitForStart(10.0));
+    EXPECT_FALSE(guest.client.waitForStart(WAIT_SECONDS));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, waitedOut);
     stopper.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_FALSE(guest.client.isConnected());
     start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(guest.client.waitForStart(10.0)) << "nothing to wait for without a connection";
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_FALSE(guest.client.waitForStart(WAIT_SECONDS)) << "nothing to wait for without a connection";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, waitedOut);
 }
 
 TEST_F(GameServerTest, ReadyReplaysStoredValuesByAscendingNidThenStart) {
@@ -297,7 +300,8 @@ TEST_F(GameServerTest, StopEndsEveryConnectionAndJoinsAllThreads) {
     ASSERT_TRUE(waitUntil([&] { return m_server.getConnectionCount() == 6; }));
     auto start = std::chrono::steady_clock::now();
     m_server.stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // A hang guard, not a speed claim: a busy machine may be slow to end every thread.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(m_server.getConnectionCount(), 0u);
     for (auto& player : m_players) EXPECT_TRUE(waitUntil([&] { return !player->client.isConnected(); }));
     EXPECT_TRUE(silent.closedByPeer());

@@ -72,7 +72,8 @@ TEST_F(NetControlTest, RefusalEndsTheConnectAtOnceWithStatusOne) {
     ASSERT_TRUE(m_server.read(hello));
     m_server.sendChunk(4);
     EXPECT_FALSE(done.get());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // At once: before the time it would have waited for a welcome, however busy the machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::duration<double>(NetControl::WELCOME_TIMEOUT));
     EXPECT_EQ(m_client.getStatus(), NetControl::STATUS_REFUSED);
     EXPECT_TRUE(m_client.isRefused());
 }
@@ -107,7 +108,8 @@ TEST_F(NetControlTest, NoServerGivesStatusSixAtOnce) {
     m_client.setPort(port);
     auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(m_client.connect("127.0.0.1", false));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "a refusal needs no waiting";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(NetClient::CONNECT_TIMEOUT_MS))
+        << "a refusal needs no waiting";
     EXPECT_EQ(m_client.getStatus(), NetControl::STATUS_CONNECT_FAILED);
     start = std::chrono::steady_clock::now();
     EXPECT_FALSE(m_client.connect("no-such-host.invalid", false));

@@ -61,6 +61,9 @@ Bytes randomStream(std::mt19937& random) {
 
 bool within(std::chrono::steady_clock::time_point end) { return std::chrono::steady_clock::now() < end; }
 
+// A busy machine gets less done in the time: it goes on until enough has been done, up to a hang guard.
+std::chrono::steady_clock::time_point hangGuard() { return std::chrono::steady_clock::now() + std::chrono::seconds(60); }
+
 } // namespace
 
 TEST(NetFuzz, ServerSurvivesRandomStreamsAndStillRelaysWellFormedTraffic) {
@@ -80,15 +83,17 @@ TEST(NetFuzz, ServerSurvivesRandomStreamsAndStillRelaysWellFormedTraffic) {
     ASSERT_TRUE(guest.connect("127.0.0.1", false));
 
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto giveUp = hangGuard();
     std::atomic<int> streams{0};
+    auto attacking = [&] { return within(end) || (streams <= 100 && within(giveUp)); };
     std::vector<std::thread> attackers;
     for (int a = 0; a < 4; ++a) {
         attackers.emplace_back([&, a] {
             std::mt19937 random(1234 + a);
-            while (within(end)) {
+            while (attacking()) {
                 RawPeer peer = RawPeer::connectTo(port);
                 if (random() % 2) peer.sendChunk(random() % 2 ? 2 : 1);
-                for (int i = 0; i < 20 && within(end) && peer.send(randomStream(random)); ++i) ++streams;
+                for (int i = 0; i < 20 && attacking() && peer.send(randomStream(random)); ++i) ++streams;
                 if (random() % 3 == 0) peer.quiet(5);
             }
         });
@@ -126,8 +131,9 @@ TEST(NetFuzz, ClientSurvivesRandomStreamsAndTakesWellFormedTrafficAfterwards) {
     client.setPort(listener.port());
     std::mt19937 random(99);
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto giveUp = hangGuard();
     int rounds = 0;
-    while (within(end)) {
+    while (within(end) || (rounds <= 5 && within(giveUp))) {
         auto done = std::async(std::launch::async, [&] { return client.connect("127.0.0.1", false); });
         RawPeer server = listener.accept();
         Chunk hello;

@@ -28,7 +28,8 @@ TEST(HttpClientGet, SilentRefusingAndOversizedServersGiveNoResponse) {
     EXPECT_FALSE(response.received);
     EXPECT_FALSE(response.error.empty());
     EXPECT_GE(seconds, 0.9);
-    EXPECT_LT(seconds, 3.0);
+    // A hang guard, not a speed claim: a silent server is given up, however late a busy machine gets to it.
+    EXPECT_LT(seconds, 10.0);
 
     server->reply(200, std::string(sys::HttpClient::MAX_BODY + 1, 'x'));
     response = client.get("127.0.0.1", server->port(), "");

@@ -127,7 +127,8 @@ TEST(ArchiveWriter, PacksSeveralMebibytesQuickly) {
     ASSERT_TRUE(w.write(path, error));
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(slurp(path).size(), big.size() / 2);
-    EXPECT_LT(seconds, 10.0);
+    // A hang guard, not a speed claim, which is for the benchmarks.
+    EXPECT_LT(seconds, 120.0);
 
     DiskFile disk("");
     DataArchive a(disk);

@@ -203,19 +203,23 @@ TEST_F(LanLobbyTest, JoinersWaitEndsSoonWhenTheServerDiesAndTheLostConnectionIsS
     // The menu first: its set-up may take a while on a loaded machine, longer than the server waits.
     MultiplayerSelectScreen& select = openSelect();
     std::atomic<bool> serverGone{false};
+    std::atomic<int> framesWhileWaiting{0};
     std::thread server([&] {
         nettest::RawPeer peer = listener.accept();
         nettest::Chunk chunk;
         peer.readUntil(NetProtocol::CHUNK_JOIN, chunk);
         peer.sendChunk(NetProtocol::CHUNK_WELCOME, {1});
-        // The lobby's state never comes: the server goes away instead.
+        // The lobby's state never comes: the server goes away instead, once the menu has drawn a few frames
+        // however slow a busy machine's are, or once the lobby's own bound has passed.
         peer.readUntil(NetProtocol::CHUNK_READY, chunk);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto giveUp =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(LanLobby::STATE_WAIT_SECONDS);
+        while (framesWhileWaiting <= 3 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         serverGone = true;
     });
     MultiplayerScreen& screen = joinFrom(select);
     // The menu draws on while the joining player waits: the lobby is on show, its choices closed.
-    int framesWhileWaiting = 0;
     while (!serverGone && screen.lobby().isWaiting()) {
         menuFrame(m_menu);
         ++framesWhileWaiting;

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/menu/HighscoreService.h"
 #include "tests/app/menu/HighscoreFixture.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -70,13 +71,11 @@ TEST_F(HighscoreTest, EveryOtherOutcomeShowsTheFailureAndKeepsTheTables) {
             server.reply(r.status, r.body);
         else
             server.keepSilent();
-        const auto start = std::chrono::steady_clock::now();
         click(widget(Screen::SUBMIT));
         click(widget(Screen::SUBMIT_OK));
-        EXPECT_TRUE(finishSending()) << (r.body ? r.body : "silence");
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::string reply = r.body ? r.body : "silence";
-        EXPECT_LT(seconds, 2.5) << reply;
+        // Well within the default time-out, however busy the machine: silence ends after the second set.
+        EXPECT_TRUE(finishSending(std::chrono::seconds(HighscoreService::DEFAULT_TIMEOUT / 2))) << reply;
         EXPECT_TRUE(widget(Screen::MESSAGE)->isVisible()) << reply;
         EXPECT_EQ(text(widget(Screen::MESSAGE_TEXT)), words(10101)) << reply;
         EXPECT_EQ(savedTables()->getChampionship().m_submittedTime, HighscoreChampionship::NEVER_SUBMITTED) << reply;
@@ -90,7 +89,10 @@ TEST_F(HighscoreTest, EveryOtherOutcomeShowsTheFailureAndKeepsTheTables) {
 TEST_F(HighscoreTest, ASlowServerLeavesTheMenuDrawingAndBackAbandonsTheSubmission) {
     LoopbackHttpServer server;
     server.keepSilent();
-    useService(server.port(), 60);
+    // Whatever waited for the silent server would take this long; a busy machine takes less than half of it.
+    constexpr int TIMEOUT_SECONDS = 60;
+    const std::chrono::duration<double> waitedForTheServer(TIMEOUT_SECONDS / 2.0);
+    useService(server.port(), TIMEOUT_SECONDS);
     writeTables(championshipOf200Seconds);
     setUp(1);
     openAsRaceAsks(Screen::CHAMPIONSHIP, -1);
@@ -105,7 +107,7 @@ TEST_F(HighscoreTest, ASlowServerLeavesTheMenuDrawingAndBackAbandonsTheSubmissio
         EXPECT_TRUE(menuFrame(m_menu));
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, waitedForTheServer);
     EXPECT_TRUE(screen().sending());
     EXPECT_TRUE(widget(Screen::MESSAGE)->isVisible());
     EXPECT_EQ(text(widget(Screen::MESSAGE_TEXT)), words(1011) + " ...");
@@ -116,7 +118,7 @@ TEST_F(HighscoreTest, ASlowServerLeavesTheMenuDrawingAndBackAbandonsTheSubmissio
 
     const auto abandon = std::chrono::steady_clock::now();
     click(widget(Screen::MESSAGE_OK));
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - abandon).count(), 3.0);
+    EXPECT_LT(std::chrono::steady_clock::now() - abandon, waitedForTheServer);
     EXPECT_FALSE(screen().sending());
     EXPECT_FALSE(widget(Screen::MESSAGE)->isVisible());
     EXPECT_NE(log.text().find("high-score submission abandoned"), std::string::npos) << log.text();

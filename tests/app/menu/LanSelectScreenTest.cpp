@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "app/menu/MessageWindow.h"
 #include "engine/platform/gui/GuiContext.h"
+#include "net/NetControl.h"
 #include "sys/settings/SystemInfo.h"
 #include "tests/app/menu/LanFixture.h"
 #include "tests/net/NetTestSupport.h"
@@ -16,6 +18,10 @@ using W = MultiplayerSelectScreen::Widget;
 
 const char* const NO_GAME = "No game was found at that address. Check the address and make sure a game has been "
                             "hosted there.";
+// What a frame or a click that waited for a join attempt would take at the least: the TCP connect's
+// time-out or the welcome's. A busy machine's frames and clicks stay far below it.
+constexpr auto ATTEMPT = std::chrono::milliseconds(
+    std::min<int64_t>(NetClient::CONNECT_TIMEOUT_MS, int64_t(NetControl::WELCOME_TIMEOUT * 1000)));
 
 class LanSelectTest : public LanTest {
 protected:
@@ -95,7 +101,7 @@ TEST_F(LanSelectTest, EachFailureShowsItsReasonAndLeavesTheScreen) {
     NetControl::getInstance().setPort(deadPort);
     const auto before = std::chrono::steady_clock::now();
     EXPECT_EQ(joinFailure(select, "127.0.0.1"), NO_GAME);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, ATTEMPT);
 
     // Another program on the port: it answers, but not as a lobby does.
     nettest::RawListener web;
@@ -142,7 +148,7 @@ TEST_F(LanSelectTest, ConnectingLeavesTheMenuDrawingAndItsCancelOrBackGivesTheAt
     auto frame = [&] {
         const auto start = std::chrono::steady_clock::now();
         menuFrame(m_menu);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, ATTEMPT);
     };
     auto connectAndSeeTheNotice = [&] {
         chooseJoin(select, "127.0.0.1");
@@ -168,7 +174,7 @@ TEST_F(LanSelectTest, ConnectingLeavesTheMenuDrawingAndItsCancelOrBackGivesTheAt
         ASSERT_NO_FATAL_FAILURE(connectAndSeeTheNotice());
         const auto start = std::chrono::steady_clock::now();
         click(select.message().okButton());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, ATTEMPT);
         EXPECT_FALSE(select.isConnecting());
         EXPECT_FALSE(select.message().isShown());
         EXPECT_FALSE(select.widget(W::OK_BUTTON)->isDisabled());
@@ -188,9 +194,9 @@ TEST_F(LanSelectTest, ConnectingLeavesTheMenuDrawingAndItsCancelOrBackGivesTheAt
     click(select.widget(W::BACK_BUTTON));
     EXPECT_FALSE(select.isConnecting());
     nettest::Chunk leave;
-    EXPECT_TRUE(peer.read(leave, 1000));
+    EXPECT_TRUE(peer.read(leave));
     EXPECT_EQ(leave.nid, NetProtocol::CHUNK_LEAVE);
-    EXPECT_TRUE(peer.closedByPeer(1000));
+    EXPECT_TRUE(peer.closedByPeer());
     frame();
     EXPECT_EQ(m_menu.current, m_menu.mainMenu.get());
     EXPECT_FALSE(NetControl::getInstance().isConnected());

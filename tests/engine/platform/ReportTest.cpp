@@ -8,6 +8,7 @@
 #include "engine/platform/Profiler.h"
 #include "engine/platform/Report.h"
 #include "engine/platform/Timer.h"
+#include "sys/thread/Clock.h"
 #include "sys/window/MessageBox.h"
 
 namespace {
@@ -114,18 +115,25 @@ TEST(ProfilerReport, ATableOfZerosIsNotWritten) {
 }
 
 TEST(TimerClock, PausedTimeIsNotCounted) {
+    // A busy machine stretches every sleep, so the bound is what the counter
+    // itself saw pass outside the pause, not a fixed window.
+    const double frequency = static_cast<double>(sys::performanceFrequency());
+    const int64_t before = sys::performanceCounter();
     Timer t;
     t.start();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     t.pause();
+    const int64_t paused = sys::performanceCounter();
     double atPause = t.getSeconds();
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_DOUBLE_EQ(t.getSeconds(), atPause);
+    const int64_t resumed = sys::performanceCounter();
     t.resume();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     double total = t.getSeconds();
+    const int64_t after = sys::performanceCounter();
     EXPECT_GE(total, 0.039);
-    EXPECT_LT(total, 0.075);
+    EXPECT_LE(total, static_cast<double>((after - before) - (resumed - paused)) / frequency);
 }
 
 // The receive threads of a flooded lobby report as the main thread reads: each keeps its own text.

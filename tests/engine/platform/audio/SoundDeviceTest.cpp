@@ -7,6 +7,7 @@
 #include "engine/platform/audio/SoundBuffer.h"
 #include "engine/platform/audio/SoundDeviceList.h"
 #include "engine/platform/audio/StreamSoundBuffer.h"
+#include "sys/thread/Clock.h"
 #include "tests/engine/platform/audio/SoundLoopback.h"
 
 using namespace soundtest;
@@ -82,14 +83,25 @@ TEST(SilentSound, ClockRunsFromPlayAndOnAfterStop) {
     // Nothing to play: a one-shot is over at once, a loop goes on.
     s->play(false);
     EXPECT_FALSE(s->isPlaying());
+    const uint32_t beforePlay = sys::milliseconds();
     s->play(true);
+    const uint32_t afterPlay = sys::milliseconds();
     EXPECT_TRUE(s->isPlaying());
+    // The time since play, within what the same clock read around the play and around the read, however
+    // long a busy machine's sleeps are.
+    auto expectSincePlay = [&] {
+        const uint32_t beforeRead = sys::milliseconds();
+        const double position = s->getPosition();
+        const uint32_t afterRead = sys::milliseconds();
+        EXPECT_GE(position, (beforeRead - afterPlay) * 0.001 - 1e-9);
+        EXPECT_LE(position, (afterRead - beforePlay) * 0.001 + 1e-9);
+    };
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_NEAR(s->getPosition(), 0.3, 0.1);
+    expectSincePlay();
     s->stop();
     EXPECT_FALSE(s->isPlaying());
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_NEAR(s->getPosition(), 0.5, 0.1);
+    expectSincePlay();
     EXPECT_EQ(s->getPlayCursor(), 0u);
     EXPECT_FALSE(s->clone());
     EXPECT_TRUE(static_cast<SilentSound*>(s.get())->reset());

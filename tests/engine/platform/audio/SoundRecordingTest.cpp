@@ -33,7 +33,10 @@ struct Files {
 // Waits for a sound's end, then leaves a pause that tells it from the next.
 void playToTheEnd(Sound& sound) {
     sound.play(false);
-    while (sound.isPlaying()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (sound.isPlaying() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(sound.isPlaying()) << "the sound never ended";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
@@ -120,16 +123,20 @@ TEST(SoundRecording, MusicPlaysWithoutGapsWhileEveryCoreIsBusyFourTimesOver) {
                 while (busy) {
                 }
             });
-        // The music loops into its second pass and is stopped there.
+        // The music loops into its second pass and is stopped there; a hang
+        // guard, many times its length, ends a music that stopped looping.
         std::unique_ptr<Sound> menu = device.createSound(whole, SOUND_STATIC);
         menu->play(true);
-        uint32_t last = 0;
-        for (bool wrapped = false; !wrapped || menu->getPlayCursor() < frames * 2;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool wrapped = false, secondPass = false;
+        for (uint32_t last = 0; !secondPass && std::chrono::steady_clock::now() < giveUp;
              std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
-            uint32_t cursor = menu->getPlayCursor();
+            const uint32_t cursor = menu->getPlayCursor();
             wrapped = wrapped || cursor < last;
+            secondPass = wrapped && cursor >= frames * 2;
             last = cursor;
         }
+        EXPECT_TRUE(secondPass) << "the music did not loop into its second pass";
         menu->stop();
         busy = false;
         for (std::thread& t : load) t.join();
