@@ -8,8 +8,6 @@
 #include "app/menu/Menu.h"
 #include "app/menu/MessageWindow.h"
 #include "app/menu/QuitQuestion.h"
-#include "engine/platform/Report.h"
-#include "engine/platform/gui/GuiHelper.h"
 #include "game/records/RunState.h"
 #include "game/records/TextTable.h"
 
@@ -35,8 +33,6 @@ const char* const ICON_IMAGES[][2] = {{"Quillfen/HighscoreButton", "Quillfen/Hig
 constexpr float BUTTON_SIZE = 90.0f;
 constexpr float CAPTION_WIDTH = 270.0f;
 constexpr float CAPTION_HEIGHT = 70.0f;
-
-constexpr size_t LOGGED_EXCERPT = 200;
 
 // Why the last race did not come up: a lost game in the table's words, a failed set-up in the log's.
 std::string raceNotUpText(const RunState& run, const TextTable& texts) {
@@ -97,9 +93,7 @@ void MainMenuScreen::enter() {
     const std::string told = raceNotUpText(run, texts);
     run.m_raceNotUp = RunState::RaceNotUp::NO;
     if (told.empty()) return;
-    g_logStream << "menu window: message \"" << printableExcerpt(told, LOGGED_EXCERPT) << "\"" << std::endl;
-    // Letter for letter: a file name's backslashes are no escapes of the GUI's.
-    m_notUp->show(GuiHelper::escapeMarkup(reinterpret_cast<const CEGUI::utf8*>(told.c_str())));
+    m_notUp->show(reinterpret_cast<const CEGUI::utf8*>(told.c_str()));
 }
 
 void MainMenuScreen::showQuitDialog() { m_quit->show(); }

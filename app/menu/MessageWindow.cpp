@@ -3,6 +3,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "app/menu/GuiScreen.h"
+#include "engine/platform/gui/GuiHelper.h"
 #include "engine/platform/Report.h"
 #include "game/records/TextTable.h"
 
@@ -37,7 +38,8 @@ void MessageWindow::show(const CEGUI::String& text) {
     // Logged with what it says, as the race's messages are.
     g_logStream << "menu window: message \"" << printableExcerpt(text.c_str(), LOGGED_EXCERPT) << "\"" << std::endl;
     if (m_texts) m_ok->setText(m_texts->getText(OK_TEXT));
-    m_text->setText(text);
+    // Shown as written: a reason from the log may hold a file name's backslashes.
+    m_text->setText(GuiHelper::escapeMarkup(text));
     GuiScreen::showModal(*m_frame);
 }
 

@@ -77,7 +77,7 @@ constexpr Rect MESSAGE_OK{256 + 176, 192 + 314, 160, 50};
 constexpr Rect RESULT_ROWS{215, 180, 650, 280};
 // The rows of a championship race's result window, points too, and the OK it shares with the standings.
 constexpr Rect CHAMPIONSHIP_ROWS{132, 229, 755, 220};
-constexpr Rect CHAMPIONSHIP_OK{117 + 295, 104 + 470, 200, 60};
+constexpr Rect CHAMPIONSHIP_RESULT_OK{117 + 295, 104 + 470, 200, 60};
 
 // A lobby starts as a championship, which begins on the first track.
 constexpr int TRACK = 0;
@@ -567,7 +567,7 @@ TEST_F(LanRunTest, HostJustOutOfAChampionshipSaysReadyAndSteersWhileTheJoinerLoa
     // A championship race begun and left: its riders' records, kinds and flags are what the lobby finds.
     host.clickAndLook(CHAMPIONSHIP, menu, 0.3);
     host.clickAt(CHAMPIONSHIP_OK.x, CHAMPIONSHIP_OK.y);
-    ASSERT_FALSE(host.startRace(*hostGame).rgb.empty()) << hostGame->output();
+    ASSERT_FALSE(host.startRace(*hostGame).rgb.empty()) << hostGame->output() << host.log();
     ASSERT_FALSE(host.leaveRaceByPause(*hostGame, host.grabScreen()).rgb.empty()) << hostGame->output();
     ASSERT_TRUE(host.waitForLog(*hostGame, "entering menu loop...", 60s, 2)) << hostGame->output();
     ASSERT_NO_FATAL_FAILURE(meetInTheLobby(*joinerGame, host.steadyPicture()));
@@ -903,9 +903,9 @@ TEST_F(LanRunTest, AChampionshipResultOpenOnTheJoinerStaysWhileTheHostSetsUpTheN
     const std::string anchor = written.substr(written.size() - std::min<size_t>(written.size(), 200));
 
     // The host alone clicks through its result and standings to the next track's race.
-    host.clickAt(CHAMPIONSHIP_OK.middleX(), CHAMPIONSHIP_OK.middleY());
+    host.clickAt(CHAMPIONSHIP_RESULT_OK.middleX(), CHAMPIONSHIP_RESULT_OK.middleY());
     ASSERT_TRUE(host.waitForLog(*hostGame, "race window: standings", 30s)) << host.log();
-    host.clickAt(CHAMPIONSHIP_OK.middleX(), CHAMPIONSHIP_OK.middleY());
+    host.clickAt(CHAMPIONSHIP_RESULT_OK.middleX(), CHAMPIONSHIP_RESULT_OK.middleY());
     ASSERT_TRUE(host.waitForLog(*hostGame, "entering main loop...", 90s, 2)) << hostGame->output();
     // The records the host set up anew for it, those of its own rider and of the computer riders, reach the joiner.
     const auto reached = [&] {
@@ -925,7 +925,7 @@ TEST_F(LanRunTest, AChampionshipResultOpenOnTheJoinerStaysWhileTheHostSetsUpTheN
     EXPECT_EQ(VirtualDisplay::differingShare(result, after), 0.0) << "the joiner's result window changed";
 
     // Its own click leads on to the standings.
-    joiner.clickAt(CHAMPIONSHIP_OK.middleX(), CHAMPIONSHIP_OK.middleY());
+    joiner.clickAt(CHAMPIONSHIP_RESULT_OK.middleX(), CHAMPIONSHIP_RESULT_OK.middleY());
     EXPECT_TRUE(joiner.waitForLog(*joinerGame, "race window: standings", 30s)) << joinerGame->output();
     save(joiner.steadyPicture(), "lan-result-joiner-standings");
     quit(joiner, *joinerGame);
