@@ -474,7 +474,12 @@ std::vector<TrackFile> files() {
     scene.ambientIntensity = LwsValue(0.5f);
     scene.ambientColor = std::array<LwsValue, 3>{1.0f, 0.96f, 0.9f};
     scene.backdropColor = std::array<float, 3>{0.62f, 0.76f, 0.92f};
-    scene.lights.front().item.motion = lwsStillMotion({0.0f, 100.0f, 0.0f}, {0.4f, 1.1f, 0.0f});
+    // A sun with strength, low through the glass roof and down the start
+    // straight: it lights the riders' backs for the chase camera and only
+    // grazes the floor, whose baked light stays as it was.
+    scene.lights.front().item.motion = lwsStillMotion({0.0f, 100.0f, 0.0f}, {1.57f, 0.2f, 0.0f});
+    scene.lights.front().intensity = LwsValue(0.8f);
+    scene.lights.front().color = std::array<LwsValue, 3>{LwsValue(1.0f), LwsValue(0.97f), LwsValue(0.9f)};
     track.lightMap() = LightMap(0.52f, rgb(1.0f, 0.97f, 0.92f));
     floor.shadeLayer(0, [&](Vec3 p) { return scaled(track.lightMap().at(p.x, p.z), 2.0f); });
 
