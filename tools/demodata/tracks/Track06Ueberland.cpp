@@ -511,6 +511,9 @@ void light(TrackBuilder& track) {
     scene.fogMaxDistance = 300.0f;
     scene.fogColor = haze;
     scene.ambientIntensity = LwsValue(0.45f);
+    // A sun with strength: without it the riders stand in the flat ambient light alone.
+    scene.lights.front().intensity = LwsValue(1.05f);
+    scene.lights.front().color = std::array<LwsValue, 3>{LwsValue(1.0f), LwsValue(0.96f), LwsValue(0.88f)};
 }
 
 } // namespace
