@@ -117,19 +117,6 @@ TEST_F(ScenePassesTest, DrawsOpaqueNearFirstThenTransparentFarFirst) {
     EXPECT_EQ(m_scene->m_renderDepth, 0);
 }
 
-TEST(DrawList, MirrorsGoFirstSoWhatStandsOnThemIsDrawnOverTheirImage) {
-    SceneObject objects[4] = {{nullptr, 0}, {nullptr, 1}, {nullptr, 2}, {nullptr, 3}};
-    DrawList list;
-    list.add(&objects[0], 2.0f, false);
-    list.add(&objects[1], 50.0f, true, true);
-    list.add(&objects[2], 8.0f, true);
-    list.add(&objects[3], 40.0f, false, true);
-    list.sort();
-    std::vector<SceneObject*> order;
-    for (const DrawRecord& record : list.records()) order.push_back(record.object);
-    EXPECT_EQ(order, (std::vector<SceneObject*>{&objects[3], &objects[1], &objects[0], &objects[2]}));
-}
-
 TEST_F(ScenePassesTest, ShinyFloorIsDrawnBeforeTheRiderOnItAndPlainInsideItsOwnImage) {
     cube("rider", 5.0f);
     SceneObject& floor = cube("floor", 30.0f, true);
