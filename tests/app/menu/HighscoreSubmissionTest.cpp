@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/menu/HighscoreService.h"
@@ -126,48 +127,37 @@ TEST_F(HighscoreTest, ASlowServerLeavesTheMenuDrawingAndBackAbandonsTheSubmissio
     menuTeardown(m_menu);
 }
 
-TEST_F(HighscoreTest, TheLogKeepsTheReplysCodeAndAShortPrintableExcerpt) {
-    LoopbackHttpServer server;
-    server.reply(503, std::string(5000, 'x') + "\n\x1b[2Jend");
-    useService(server.port(), 2);
-    writeTables(championshipOf200Seconds);
-    setUp(1);
-    openAsRaceAsks(Screen::CHAMPIONSHIP, -1);
-    LogCapture log;
-    click(widget(Screen::SUBMIT));
-    click(widget(Screen::SUBMIT_OK));
-    ASSERT_TRUE(finishSending());
-    const std::string written = log.text();
-    const size_t line = written.find("high-score server answered HTTP 503: \"");
-    ASSERT_NE(line, std::string::npos) << written;
-    const std::string rest = written.substr(line);
-    EXPECT_LT(rest.size(), 300u) << rest;
-    EXPECT_EQ(rest.find('\x1b'), std::string::npos);
-    menuTeardown(m_menu);
-}
-
-TEST_F(HighscoreTest, TheLogSaysOnceWhatIsWrongWithAReplyOrWhichRefusalItIs) {
+TEST_F(HighscoreTest, TheLogSaysOnceWhatEachReplyIsInAShortPrintableExcerpt) {
     LoopbackHttpServer server;
     useService(server.port(), 2);
     writeTables(championshipOf200Seconds);
     setUp(1);
     openAsRaceAsks(Screen::CHAMPIONSHIP, -1);
     LogCapture log;
-    for (const char* reply : {"3|Wrong signature", "Wrong signature", "101|refused"}) {
-        server.reply(200, reply);
+    const std::vector<std::pair<int, std::string>> replies = {{503, std::string(5000, 'x') + "\n\x1b[2Jend"},
+                                                              {200, "3|Wrong signature"},
+                                                              {200, "Wrong signature"},
+                                                              {200, "101|refused"}};
+    for (const auto& [status, body] : replies) {
+        server.reply(status, body);
         click(widget(Screen::SUBMIT));
         click(widget(Screen::SUBMIT_OK));
-        ASSERT_TRUE(finishSending()) << reply;
+        ASSERT_TRUE(finishSending()) << body;
         click(widget(Screen::MESSAGE_OK));
     }
-    std::vector<std::string> replies;
+    std::vector<std::string> told;
     std::istringstream lines(log.text());
     for (std::string line; std::getline(lines, line);)
-        if (line.find("high-score server") != std::string::npos) replies.push_back(line);
-    EXPECT_EQ(replies, (std::vector<std::string>{
-                           "high-score server replied with an unknown code: \"3|Wrong signature\"",
-                           "high-score server replied without a code: \"Wrong signature\"",
-                           "high-score server replied with code 101",
-                       }));
+        if (line.find("high-score server") != std::string::npos) told.push_back(line);
+    ASSERT_EQ(told.size(), 4u) << log.text();
+    EXPECT_EQ(told[0].rfind("high-score server answered HTTP 503: \"", 0), 0u) << told[0];
+    EXPECT_LT(told[0].size(), 300u) << told[0];
+    EXPECT_EQ(told[0].find('\x1b'), std::string::npos);
+    EXPECT_EQ(std::vector<std::string>(told.begin() + 1, told.end()),
+              (std::vector<std::string>{
+                  "high-score server replied with an unknown code: \"3|Wrong signature\"",
+                  "high-score server replied without a code: \"Wrong signature\"",
+                  "high-score server replied with code 101",
+              }));
     menuTeardown(m_menu);
 }
