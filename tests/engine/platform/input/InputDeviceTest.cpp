@@ -296,24 +296,7 @@ TEST_F(InputWindowFixture, DirectInputLetsGoOfAButtonWhoseReleaseCameBehindThous
     EXPECT_EQ(input.m_mouseY, 80);
 }
 
-TEST_F(InputWindowFixture, DirectInputLetsGoOfEveryHeldKeyAndButtonWhenTheFocusGoes) {
-    DirectInputDevice input(100, 80);
-    focus();
-    ASSERT_TRUE(input.init(*m_window));
-    input.reset();
-    key(SDL_SCANCODE_W, true);
-    button(true);
-    input.update();
-    ASSERT_EQ(input.m_keys[0x11], 1);
-    ASSERT_EQ(input.m_buttons[0], 1);
-    // Their releases go to the window that has the focus now.
-    focus(false);
-    input.update();
-    EXPECT_EQ(input.m_keys[0x11], 0);
-    EXPECT_EQ(input.m_buttons[0], 0);
-}
-
-TEST_F(InputWindowFixture, DirectInputDropsWhatWasPressedOrLetGoBeforeYetKeepsWhatIsStillHeld) {
+TEST_F(InputWindowFixture, DirectInputDropsWhatCameBeforeYetKeepsWhatIsHeldUntilTheFocusGoes) {
     constexpr uint8_t SPACE = 0x39, W = 0x11, D = 0x20;
     DirectInputDevice input(100, 80);
     focus();
@@ -339,8 +322,16 @@ TEST_F(InputWindowFixture, DirectInputDropsWhatWasPressedOrLetGoBeforeYetKeepsWh
         EXPECT_EQ(input.m_mouseX, 30) << "the cursor is where the pointer went";
     }
     key(SDL_SCANCODE_SPACE, true);
+    button(true);
     input.update();
     EXPECT_EQ(input.m_keys[SPACE], 1) << "a press after the drop counts";
+    ASSERT_EQ(input.m_buttons[0], 1);
+    // Their releases go to the window that has the focus now: all counts as let go at once.
+    focus(false);
+    input.update();
+    EXPECT_EQ(input.m_keys[SPACE], 0);
+    EXPECT_EQ(input.m_keys[W], 0);
+    EXPECT_EQ(input.m_buttons[0], 0);
 }
 
 TEST_F(InputWindowFixture, DirectInputWithoutFocusGivesUpAfterBoundedRetries) {
