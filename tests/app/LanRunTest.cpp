@@ -422,20 +422,19 @@ protected:
         ASSERT_TRUE(joiner.waitForLog(joinerGame, "race: go", 60s)) << joinerGame.output();
         const Centreline road(demoTracks()[TRACK].centreline());
         MinimapDriver hostDriver(host.screen(), road), joinerDriver(joiner.screen(), road);
-        std::thread joinerRides([&] { joinerDriver.ride(laps, laps * 150s); });
-        hostDriver.ride(laps, laps * 150s);
+        std::thread joinerRides([&] { joinerDriver.ride(laps, laps * 300s); });
+        hostDriver.ride(laps, laps * 300s);
         joinerRides.join();
         ASSERT_TRUE(host.waitForLog(hostGame, "race window: " + result, 60s)) << hostGame.output();
         ASSERT_TRUE(joiner.waitForLog(joinerGame, "race window: " + result, 60s)) << joinerGame.output();
     }
 
-    // The start lies on a long straight: throttle only, as a player holds it, for a while, and on a busy
-    // machine, whose race skips steps, on until the moped has come as far as it should.
+    // The start lies on a long straight: throttle only, as a player holds it, for a while of the race's
+    // time, and on until the moped has come as far as it should.
     static void rideFromTheStart(MinimapDriver& driver) {
         driver.rideStraight();
-        const auto until = std::chrono::steady_clock::now() + DRIVE, giveUp = until + 60s;
-        while ((std::chrono::steady_clock::now() < until || driver.ridden() <= RIDDEN) &&
-               std::chrono::steady_clock::now() < giveUp) {
+        const auto until = driver.worldTime() + DRIVE, giveUp = until + 60s;
+        while ((driver.worldTime() < until || driver.ridden() <= RIDDEN) && driver.worldTime() < giveUp) {
             driver.step();
             std::this_thread::sleep_for(30ms);
         }

@@ -130,7 +130,7 @@ TEST_F(MenuScreensRunTest, TimeTrialLapNamedByKeyPressesLeadsItsTrackInTheHighSc
     ASSERT_FALSE(startRace(*game).rgb.empty()) << game->output();
     const Clock::time_point green = Clock::now();
     MinimapDriver driver(*m_screen, road(track));
-    driver.ride(1.0, 90s);
+    driver.ride(1.0, 300s);
     const double ridden = std::chrono::duration<double>(Clock::now() - green).count();
     ASSERT_GE(driver.lapsDriven(), 1.0 - MinimapDriver::LINE_MARGIN);
     ASSERT_TRUE(waitForLog(*game, "race window: time trial result", 60s)) << game->output();

@@ -21,6 +21,10 @@ constexpr float LOOK_AHEAD_PER_SPEED = 0.5f;
 constexpr auto STEER_BEAT = 200ms;
 constexpr float FULL_TURN = 1.0f; // radians
 constexpr float STRAIGHT_ENOUGH = 0.06f;
+// Off the throttle while the road lies this far to a side at speed: slower, the moped
+// turns tighter, and a late look at a busy machine swings it less far past the road.
+constexpr float SHARP_TURN = 0.6f; // radians
+constexpr float EASING_SPEED = 8.0f; // metres a second
 constexpr float ROAD_BEHIND = 15.0f, ROAD_AHEAD = 40.0f;
 
 // The heading is taken over at least this long and this far.
@@ -30,6 +34,15 @@ constexpr float HEADING_DISTANCE = 5.0f;
 constexpr auto STUCK_TIME = 1500ms;
 constexpr float STUCK_DISTANCE = 1.5f;
 constexpr auto REVERSE_TIME = 1000ms;
+
+// The most the race steps in one frame.
+constexpr auto MOST_A_FRAME = 200ms;
+// The shortest of the last few gaps between the dot's moves is taken for a frame:
+// a moped running slowly moves the dot less often than once a frame.
+constexpr size_t MOVE_GAPS = 8;
+// A ride gives up when the moped has not come this far on in that long.
+constexpr double HEADWAY = 20.0; // metres
+constexpr auto NO_HEADWAY = 90s;
 
 float distance(float ax, float az, float bx, float bz) { return std::hypot(ax - bx, az - bz); }
 
@@ -42,22 +55,43 @@ MinimapDriver::~MinimapDriver() { release(); }
 
 void MinimapDriver::release() { setKeys(false, false, 0); }
 
-void MinimapDriver::ride(double laps, std::chrono::seconds timeout) {
-    const Clock::time_point giveUp = Clock::now() + timeout;
-    Clock::time_point lastMove = Clock::now();
-    double last = lapsDriven();
-    while (lapsDriven() < laps + 0.02 && Clock::now() < giveUp) {
+void MinimapDriver::ride(double laps, Clock::duration timeout) {
+    const Clock::duration giveUp = m_world + timeout;
+    Clock::duration lastMove = m_world, lastHeadway = m_world;
+    double last = lapsDriven(), furthest = m_driven;
+    while (lapsDriven() < laps + 0.02 && m_world < giveUp && m_world - lastHeadway < NO_HEADWAY) {
         step();
-        const Clock::time_point now = Clock::now();
+        if (m_driven > furthest + HEADWAY) {
+            furthest = m_driven;
+            lastHeadway = m_world;
+        }
         if (lapsDriven() != last) {
             last = lapsDriven();
-            lastMove = now;
-        } else if (last >= laps - LINE_MARGIN && now - lastMove > 2s) {
+            lastMove = m_world;
+        } else if (last >= laps - LINE_MARGIN && m_world - lastMove > 2s) {
             break;
         }
         std::this_thread::sleep_for(30ms);
     }
     release();
+}
+
+void MinimapDriver::tick() {
+    const Clock::time_point now = Clock::now();
+    if (m_lastLook != Clock::time_point{})
+        m_world += std::chrono::duration_cast<Clock::duration>((now - m_lastLook) / m_slowness);
+    m_lastLook = now;
+}
+
+void MinimapDriver::notePace(float x, float z) {
+    if (m_seen.empty() || (x == m_seen.back().x && z == m_seen.back().z)) return;
+    if (m_lastMove != Clock::time_point{}) {
+        m_moveGaps.push_back(m_lastLook - m_lastMove);
+        if (m_moveGaps.size() > MOVE_GAPS) m_moveGaps.pop_front();
+        const Clock::duration frame = *std::min_element(m_moveGaps.begin(), m_moveGaps.end());
+        m_slowness = std::max(1.0, std::chrono::duration<double>(frame) / MOST_A_FRAME);
+    }
+    m_lastMove = m_lastLook;
 }
 
 bool MinimapDriver::findDot(float& x, float& z) {
@@ -103,9 +137,11 @@ float MinimapDriver::followRoad(float x, float z) const {
 }
 
 bool MinimapDriver::look() {
+    tick();
     float x = m_seen.empty() ? 0.0f : m_seen.back().x, z = m_seen.empty() ? 0.0f : m_seen.back().z;
     if (!findDot(x, z)) return false;
-    const Clock::time_point now = Clock::now();
+    notePace(x, z);
+    const Clock::duration now = m_world;
     const float length = m_road.length();
     if (!m_found) {
         m_found = true;
@@ -132,7 +168,7 @@ bool MinimapDriver::step() {
         if (!m_found) setKeys(true, false, 0);
         return false;
     }
-    const Clock::time_point now = m_seen.back().at;
+    const Clock::duration now = m_seen.back().at;
     const float x = m_seen.back().x, z = m_seen.back().z;
 
     const Centreline::Frame here = m_road.at(m_s);
@@ -152,7 +188,7 @@ bool MinimapDriver::step() {
     // Which way the road's frames turn "right", so that no handedness is assumed.
     const float rightHand = here.forward.x * here.right.z - here.forward.z * here.right.x;
     const float turn = std::atan2((hx * dz - hz * dx) * rightHand, hx * dx + hz * dz);
-    const float beat = std::chrono::duration<float>(now.time_since_epoch() % STEER_BEAT) / STEER_BEAT;
+    const float beat = std::chrono::duration<float>(now % STEER_BEAT) / STEER_BEAT;
     // Until its own heading shows, the moped rides straight on: the grid faces along the road.
     const bool turning = m_steers && m_underway && std::abs(turn) >= STRAIGHT_ENOUGH && beat < std::abs(turn) / FULL_TURN;
     const int steer = turning ? (turn > 0 ? 1 : -1) : 0;
@@ -173,7 +209,7 @@ bool MinimapDriver::step() {
         setKeys(false, true, m_reverseSteer);
         return true;
     }
-    setKeys(true, false, steer);
+    setKeys(!(m_steers && speed > EASING_SPEED && std::abs(turn) > SHARP_TURN), false, steer);
     return true;
 }
 

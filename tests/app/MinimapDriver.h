@@ -11,8 +11,14 @@
 // only the view's mini map as a player could: the green dot, steered towards
 // a point a little ahead on the road's middle. The race runs on real time,
 // so a fixed key script would not repeat.
+//
+// The driver's times are the race's: a game drawing fewer than five frames a
+// second steps at most a fifth of a second a frame, and its world falls behind
+// the clock. How often the dot moves shows how far.
 class MinimapDriver {
 public:
+    using Clock = std::chrono::steady_clock;
+
     // A view's mini map on the 1024 x 768 screen, covering the world's x and
     // z from -250 to 250, +z up.
     struct Map {
@@ -52,13 +58,15 @@ public:
     void rideStraight() { m_steers = false; }
     // Rides until the moped has come that many laps and a little more, or
     // stands about there (a finished rider rolls out, and the game's line may
-    // lie a little before the road's first point), or the time is up; then lets go.
-    void ride(double laps, std::chrono::seconds timeout);
+    // lie a little before the road's first point), or the race's time is up, or
+    // the moped has long made no headway; then lets go.
+    void ride(double laps, Clock::duration timeout);
+    // How long the race's world has run since the first look, as far as the dot showed.
+    Clock::duration worldTime() const { return m_world; }
 
 private:
-    using Clock = std::chrono::steady_clock;
     struct Seen {
-        Clock::time_point at;
+        Clock::duration at;
         float x, z;
     };
 
@@ -67,6 +75,9 @@ private:
     // road that passes over itself is not mistaken for its other level.
     float followRoad(float x, float z) const;
     void setKeys(bool throttle, bool reverse, int steer);
+    // Moves the world's time on by the clock, slowed by the pace the dot last showed.
+    void tick();
+    void notePace(float x, float z);
 
     VirtualDisplay& m_screen;
     Centreline m_road;
@@ -79,7 +90,12 @@ private:
     bool m_found = false;
     bool m_underway = false;
     bool m_steers = true;
-    Clock::time_point m_reversingUntil{};
+    Clock::duration m_reversingUntil{};
+    Clock::duration m_world{};
+    Clock::time_point m_lastLook{}, m_lastMove{};
+    // The clock's time between the dot's last few moves.
+    std::deque<Clock::duration> m_moveGaps;
+    double m_slowness = 1.0;
     int m_reverseSteer = 0;
     bool m_throttle = false, m_reverse = false;
     int m_steer = 0;

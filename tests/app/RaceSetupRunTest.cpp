@@ -83,7 +83,7 @@ TEST_F(RaceSetupRunTest, SingleRaceOfOneLapEndsWhenThePlayerFinishesAndShowsTheR
     // The computer riders finish, but the race waits for the player.
     MinimapDriver driver(*m_screen, road(track));
     // The driver's own count may slip where the dots crowd; the menu coming back shows the race ended.
-    driver.ride(1.0, 150s);
+    driver.ride(1.0, 300s);
     ASSERT_TRUE(waitForLog(*game, "race window: single race result", 60s)) << game->output();
     const Picture result = firstChange(grabScreen(), 0.05, 5s);
     save(result, "single-race-result");
@@ -137,9 +137,8 @@ TEST_F(RaceSetupRunTest, TwoPlayerRaceSplitsTheScreenAndEachPlayerRidesByTheirOw
     MinimapDriver second(*m_screen, road(1), MinimapDriver::LOWER_VIEW, MinimapDriver::SECOND_PLAYER);
     first.rideStraight();
     second.rideStraight();
-    // A few seconds down the mall's starting straight.
-    const auto giveUp = std::chrono::steady_clock::now() + 5s;
-    while (std::chrono::steady_clock::now() < giveUp) {
+    // A few seconds of the race down the mall's starting straight.
+    while (first.worldTime() < 5s) {
         first.step();
         second.step();
         std::this_thread::sleep_for(30ms);
