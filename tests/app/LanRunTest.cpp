@@ -422,11 +422,13 @@ protected:
         ASSERT_TRUE(joiner.waitForLog(joinerGame, "race: go", 60s)) << joinerGame.output();
         const Centreline road(demoTracks()[TRACK].centreline());
         MinimapDriver hostDriver(host.screen(), road), joinerDriver(joiner.screen(), road);
-        std::thread joinerRides([&] { joinerDriver.ride(laps, laps * 300s); });
-        hostDriver.ride(laps, laps * 300s);
+        // Each rides on until its own game shows the result: a finished rider rolls on out of its keys' reach.
+        const std::string shown = "race window: " + result;
+        std::thread joinerRides([&] { joinerDriver.ride([&] { return joiner.logged(shown); }, laps * 300s); });
+        hostDriver.ride([&] { return host.logged(shown); }, laps * 300s);
         joinerRides.join();
-        ASSERT_TRUE(host.waitForLog(hostGame, "race window: " + result, 60s)) << hostGame.output();
-        ASSERT_TRUE(joiner.waitForLog(joinerGame, "race window: " + result, 60s)) << joinerGame.output();
+        ASSERT_TRUE(host.waitForLog(hostGame, shown, 60s)) << hostGame.output() << hostDriver.trace();
+        ASSERT_TRUE(joiner.waitForLog(joinerGame, shown, 60s)) << joinerGame.output() << joinerDriver.trace();
     }
 
     // The start lies on a long straight: throttle only, as a player holds it, for a while of the race's

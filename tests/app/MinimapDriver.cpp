@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -13,12 +14,18 @@ constexpr float WORLD = 250.0f;
 constexpr double MIN_DOT_PIXELS = 12.0;
 // Once seen, the dot is looked for this far around its last place (map pixels).
 constexpr int SEARCH = 30;
+// After so many misses in a row the whole map is searched again: a fallen rider is set back on the road.
+constexpr int LOST_AFTER = 10;
+// Seen again this far from its last place, the moped was set back: its place on the road is taken afresh.
+constexpr float SET_BACK = 12.0f;
 
 constexpr float LOOK_AHEAD = 10.0f;
 constexpr float LOOK_AHEAD_PER_SPEED = 0.5f;
-// The wheel is turned for a share of each beat as large as the turn asked
-// for, so that the moped does not weave from one side to the other.
-constexpr auto STEER_BEAT = 200ms;
+// The wheel is turned in taps as long as the turn asked for, up to a beat, and
+// the next tap waits for a heading taken wholly after the last one: a busy
+// game turns the moped a whole frame for any tap and shows it a frame late, and
+// steering on by a heading that has not caught up swings it from wall to wall.
+constexpr auto STEER_BEAT = 300ms;
 constexpr float FULL_TURN = 1.0f; // radians
 constexpr float STRAIGHT_ENOUGH = 0.06f;
 // Off the throttle while the road lies this far to a side at speed: slower, the moped
@@ -43,6 +50,8 @@ constexpr size_t MOVE_GAPS = 8;
 // A ride gives up when the moped has not come this far on in that long.
 constexpr double HEADWAY = 20.0; // metres
 constexpr auto NO_HEADWAY = 90s;
+constexpr auto ASK_DONE = 1s;
+constexpr size_t TRACE_LINES = 60;
 
 float distance(float ax, float az, float bx, float bz) { return std::hypot(ax - bx, az - bz); }
 
@@ -55,21 +64,20 @@ MinimapDriver::~MinimapDriver() { release(); }
 
 void MinimapDriver::release() { setKeys(false, false, 0); }
 
-void MinimapDriver::ride(double laps, Clock::duration timeout) {
+void MinimapDriver::ride(const std::function<bool()>& done, Clock::duration timeout) {
     const Clock::duration giveUp = m_world + timeout;
-    Clock::duration lastMove = m_world, lastHeadway = m_world;
-    double last = lapsDriven(), furthest = m_driven;
-    while (lapsDriven() < laps + 0.02 && m_world < giveUp && m_world - lastHeadway < NO_HEADWAY) {
+    Clock::duration lastHeadway = m_world;
+    Clock::time_point asked = Clock::now();
+    double furthest = m_driven;
+    while (m_world < giveUp && m_world - lastHeadway < NO_HEADWAY) {
         step();
         if (m_driven > furthest + HEADWAY) {
             furthest = m_driven;
             lastHeadway = m_world;
         }
-        if (lapsDriven() != last) {
-            last = lapsDriven();
-            lastMove = m_world;
-        } else if (last >= laps - LINE_MARGIN && m_world - lastMove > 2s) {
-            break;
+        if (done && Clock::now() - asked >= ASK_DONE) {
+            if (done()) break;
+            asked = Clock::now();
         }
         std::this_thread::sleep_for(30ms);
     }
@@ -90,6 +98,7 @@ void MinimapDriver::notePace(float x, float z) {
         if (m_moveGaps.size() > MOVE_GAPS) m_moveGaps.pop_front();
         const Clock::duration frame = *std::min_element(m_moveGaps.begin(), m_moveGaps.end());
         m_slowness = std::max(1.0, std::chrono::duration<double>(frame) / MOST_A_FRAME);
+        m_frame = std::min<Clock::duration>(MOST_A_FRAME, std::chrono::duration_cast<Clock::duration>(frame / m_slowness));
     }
     m_lastMove = m_lastLook;
 }
@@ -97,7 +106,7 @@ void MinimapDriver::notePace(float x, float z) {
 bool MinimapDriver::findDot(float& x, float& z) {
     int left = int(m_map.left), top = int(m_map.top), size = int(std::ceil(m_map.size)) + 1;
     int width = size, height = size;
-    if (m_found) {
+    if (m_found && m_misses < LOST_AFTER) {
         const float scale = float(m_map.size) / (2.0f * WORLD);
         const int cx = int(m_map.left + (x + WORLD) * scale), cy = int(m_map.top + m_map.size - (z + WORLD) * scale);
         left = std::max(left, cx - SEARCH);
@@ -139,7 +148,19 @@ float MinimapDriver::followRoad(float x, float z) const {
 bool MinimapDriver::look() {
     tick();
     float x = m_seen.empty() ? 0.0f : m_seen.back().x, z = m_seen.empty() ? 0.0f : m_seen.back().z;
-    if (!findDot(x, z)) return false;
+    const bool seen = findDot(x, z);
+    noteTrace(seen);
+    if (!seen) {
+        ++m_misses;
+        return false;
+    }
+    const bool setBack = m_found && distance(x, z, m_seen.back().x, m_seen.back().z) > SET_BACK;
+    m_misses = 0;
+    if (setBack) {
+        // A new trail: the old one would give a heading across the map.
+        m_seen.clear();
+        m_lastMove = {};
+    }
     notePace(x, z);
     const Clock::duration now = m_world;
     const float length = m_road.length();
@@ -150,7 +171,7 @@ bool MinimapDriver::look() {
         m_driven = m_s > length / 2 ? m_s - length : m_s;
         m_firstSeen = m_driven;
     } else {
-        const float s = followRoad(x, z);
+        const float s = setBack ? m_road.nearest(x, z).s : followRoad(x, z);
         float ds = s - m_s;
         if (ds > length / 2) ds -= length;
         if (ds < -length / 2) ds += length;
@@ -162,10 +183,30 @@ bool MinimapDriver::look() {
     return true;
 }
 
+void MinimapDriver::noteTrace(bool seen) {
+    if (m_world - m_lastTrace < 1s && !m_trace.empty()) return;
+    m_lastTrace = m_world;
+    char line[160];
+    const float x = m_seen.empty() ? 0.0f : m_seen.back().x, z = m_seen.empty() ? 0.0f : m_seen.back().z;
+    std::snprintf(line, sizeof line, "%6.1fs laps %.3f %s %6.1f %6.1f speed %4.1f turn %+.2f slowness %.1f frame %.2fs keys %s%s%s\n",
+                  std::chrono::duration<double>(m_world).count(), lapsDriven(), seen ? "seen  " : "unseen", x, z,
+                  m_speed, m_turn, m_slowness, std::chrono::duration<double>(m_frame).count(), m_throttle ? "T" : "-", m_reverse ? "R" : "-",
+                  m_steer < 0 ? "<" : m_steer > 0 ? ">" : "-");
+    m_trace.push_back(line);
+    if (m_trace.size() > TRACE_LINES) m_trace.pop_front();
+}
+
+std::string MinimapDriver::trace() const {
+    std::string all;
+    for (const std::string& line : m_trace) all += line;
+    return all;
+}
+
 bool MinimapDriver::step() {
     if (!look()) {
-        // Hidden under the others on the grid: the grid faces along the road.
-        if (!m_found) setKeys(true, false, 0);
+        // Hidden under the others on the grid, which faces along the road; or lost
+        // a while, when riding on beats standing.
+        if (!m_found || m_misses >= LOST_AFTER) setKeys(true, false, 0);
         return false;
     }
     const Clock::duration now = m_seen.back().at;
@@ -173,13 +214,14 @@ bool MinimapDriver::step() {
 
     const Centreline::Frame here = m_road.at(m_s);
     float hx = here.forward.x, hz = here.forward.z, speed = 0.0f;
-    for (auto it = m_seen.rbegin(); it != m_seen.rend(); ++it) {
+    bool headed = false;
+    for (auto it = m_seen.rbegin(); it != m_seen.rend() && it->at >= m_settledAt; ++it) {
         const float d = distance(x, z, it->x, it->z);
         if (now - it->at >= HEADING_TIME && d >= HEADING_DISTANCE) {
             hx = (x - it->x) / d;
             hz = (z - it->z) / d;
             speed = d / std::chrono::duration<float>(now - it->at).count();
-            m_underway = true;
+            m_underway = headed = true;
             break;
         }
     }
@@ -188,9 +230,10 @@ bool MinimapDriver::step() {
     // Which way the road's frames turn "right", so that no handedness is assumed.
     const float rightHand = here.forward.x * here.right.z - here.forward.z * here.right.x;
     const float turn = std::atan2((hx * dz - hz * dx) * rightHand, hx * dx + hz * dz);
-    const float beat = std::chrono::duration<float>(now % STEER_BEAT) / STEER_BEAT;
+    m_speed = speed;
+    m_turn = turn;
     // Until its own heading shows, the moped rides straight on: the grid faces along the road.
-    const bool turning = m_steers && m_underway && std::abs(turn) >= STRAIGHT_ENOUGH && beat < std::abs(turn) / FULL_TURN;
+    const bool turning = m_steers && headed && std::abs(turn) >= STRAIGHT_ENOUGH;
     const int steer = turning ? (turn > 0 ? 1 : -1) : 0;
 
     if (now < m_reversingUntil) {
@@ -209,7 +252,16 @@ bool MinimapDriver::step() {
         setKeys(false, true, m_reverseSteer);
         return true;
     }
-    setKeys(!(m_steers && speed > EASING_SPEED && std::abs(turn) > SHARP_TURN), false, steer);
+    const bool throttle = !(m_steers && speed > EASING_SPEED && std::abs(turn) > SHARP_TURN);
+    setKeys(throttle, false, steer);
+    if (steer != 0) {
+        const auto tap = std::chrono::duration_cast<Clock::duration>(
+            STEER_BEAT * (std::min(std::abs(turn), FULL_TURN) / FULL_TURN));
+        // The clock's time of a tap is longer in a slowed race.
+        std::this_thread::sleep_for(tap * m_slowness);
+        setKeys(throttle, false, 0);
+        m_settledAt = now + tap + m_frame;
+    }
     return true;
 }
 

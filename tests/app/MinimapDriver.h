@@ -1,6 +1,8 @@
 #pragma once
 #include <chrono>
 #include <deque>
+#include <functional>
+#include <string>
 
 #include <X11/keysym.h>
 
@@ -56,13 +58,13 @@ public:
     // From now on the driver only opens the throttle: a short run down a straight
     // does not depend on how quickly a loaded machine answers the steering.
     void rideStraight() { m_steers = false; }
-    // Rides until the moped has come that many laps and a little more, or
-    // stands about there (a finished rider rolls out, and the game's line may
-    // lie a little before the road's first point), or the race's time is up, or
-    // the moped has long made no headway; then lets go.
-    void ride(double laps, Clock::duration timeout);
+    // Rides until done() (asked about once a second; none: never), or the race's
+    // time is up, or the moped has long made no headway; then lets go.
+    void ride(const std::function<bool()>& done, Clock::duration timeout);
     // How long the race's world has run since the first look, as far as the dot showed.
     Clock::duration worldTime() const { return m_world; }
+    // The ride's last minute, a line a second of the race's time: what the driver saw and pressed.
+    std::string trace() const;
 
 private:
     struct Seen {
@@ -78,6 +80,7 @@ private:
     // Moves the world's time on by the clock, slowed by the pace the dot last showed.
     void tick();
     void notePace(float x, float z);
+    void noteTrace(bool seen);
 
     VirtualDisplay& m_screen;
     Centreline m_road;
@@ -88,6 +91,8 @@ private:
     double m_driven = 0.0;
     double m_firstSeen = 0.0;
     bool m_found = false;
+    // Looks in a row that did not find the dot.
+    int m_misses = 0;
     bool m_underway = false;
     bool m_steers = true;
     Clock::duration m_reversingUntil{};
@@ -99,4 +104,9 @@ private:
     int m_reverseSteer = 0;
     bool m_throttle = false, m_reverse = false;
     int m_steer = 0;
+    float m_speed = 0.0f, m_turn = 0.0f;
+    // A frame of the race's world; a heading is taken only from what was seen after the last tap took hold.
+    Clock::duration m_frame{}, m_settledAt{};
+    std::deque<std::string> m_trace;
+    Clock::duration m_lastTrace{};
 };

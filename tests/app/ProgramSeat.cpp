@@ -65,11 +65,13 @@ std::unique_ptr<ChildProcess> ProgramSeat::start(const std::string& name, std::m
     return std::make_unique<ChildProcess>(arguments, variables, m_dir.file(name + ".out"));
 }
 
+bool ProgramSeat::logged(const std::string& line, int times) const { return occurrences(log(), line) >= size_t(times); }
+
 bool ProgramSeat::waitForLog(ChildProcess& game, const std::string& line, std::chrono::milliseconds timeout,
                             int times) {
     const auto giveUp = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < giveUp && game.running()) {
-        if (occurrences(log(), line) >= size_t(times)) return true;
+        if (logged(line, times)) return true;
         std::this_thread::sleep_for(POLL);
     }
     return false;

@@ -38,6 +38,8 @@ public:
     std::unique_ptr<ChildProcess> start(const std::string& name, std::map<std::string, std::string> extra = {},
                                         const std::vector<std::string>& prefix = {});
 
+    // Whether the log holds that line at least so many times.
+    bool logged(const std::string& line, int times = 1) const;
     // False when the game ended or the time ran out first.
     bool waitForLog(ChildProcess& game, const std::string& line, std::chrono::milliseconds timeout, int times = 1);
 

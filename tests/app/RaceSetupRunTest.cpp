@@ -37,7 +37,7 @@ TEST_F(RaceSetupRunTest, TimeTrialChosenOnAFreshStartIsRiddenPausedAndLeftForThe
     MinimapDriver driver(*m_screen, road(1));
     // The mall's start lies on a long straight.
     driver.rideStraight();
-    driver.ride(2.0, 5s);
+    driver.ride({}, 5s);
     const Picture race = grabScreen();
     save(race, "time-trial-race");
     // The keys reached the moped: it rode on along the road.
@@ -82,9 +82,8 @@ TEST_F(RaceSetupRunTest, SingleRaceOfOneLapEndsWhenThePlayerFinishesAndShowsTheR
     ASSERT_FALSE(startRace(*game).rgb.empty()) << game->output();
     // The computer riders finish, but the race waits for the player.
     MinimapDriver driver(*m_screen, road(track));
-    // The driver's own count may slip where the dots crowd; the menu coming back shows the race ended.
-    driver.ride(1.0, 300s);
-    ASSERT_TRUE(waitForLog(*game, "race window: single race result", 60s)) << game->output();
+    driver.ride([&] { return logged("race window: single race result"); }, 300s);
+    ASSERT_TRUE(waitForLog(*game, "race window: single race result", 60s)) << game->output() << driver.trace();
     const Picture result = firstChange(grabScreen(), 0.05, 5s);
     save(result, "single-race-result");
 
@@ -172,7 +171,7 @@ TEST_F(RaceSetupRunTest, ChampionshipStartsOnItsStoredTrackAndIsLeftForTheMenu) 
     ASSERT_FALSE(waiting.rgb.empty()) << game->output();
     save(waiting, "championship-waiting");
     MinimapDriver driver(*m_screen, road(TRACK));
-    driver.ride(1.0, 10s);
+    driver.ride({}, 10s);
     const Picture race = grabScreen();
     save(race, "championship-race");
     EXPECT_GT(driver.ridden(), 30.0) << "the player rides the stored track";
