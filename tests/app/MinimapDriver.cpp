@@ -98,7 +98,8 @@ void MinimapDriver::notePace(float x, float z) {
         if (m_moveGaps.size() > MOVE_GAPS) m_moveGaps.pop_front();
         const Clock::duration frame = *std::min_element(m_moveGaps.begin(), m_moveGaps.end());
         m_slowness = std::max(1.0, std::chrono::duration<double>(frame) / MOST_A_FRAME);
-        m_frame = std::min<Clock::duration>(MOST_A_FRAME, std::chrono::duration_cast<Clock::duration>(frame / m_slowness));
+        m_frame = std::min<Clock::duration>(MOST_A_FRAME,
+                                            std::chrono::duration_cast<Clock::duration>(frame / m_slowness));
     }
     m_lastMove = m_lastLook;
 }
@@ -188,10 +189,11 @@ void MinimapDriver::noteTrace(bool seen) {
     m_lastTrace = m_world;
     char line[160];
     const float x = m_seen.empty() ? 0.0f : m_seen.back().x, z = m_seen.empty() ? 0.0f : m_seen.back().z;
-    std::snprintf(line, sizeof line, "%6.1fs laps %.3f %s %6.1f %6.1f speed %4.1f turn %+.2f slowness %.1f frame %.2fs keys %s%s%s\n",
+    std::snprintf(line, sizeof line,
+                  "%6.1fs laps %.3f %s %6.1f %6.1f speed %4.1f turn %+.2f slowness %.1f frame %.2fs keys %s%s%s\n",
                   std::chrono::duration<double>(m_world).count(), lapsDriven(), seen ? "seen  " : "unseen", x, z,
-                  m_speed, m_turn, m_slowness, std::chrono::duration<double>(m_frame).count(), m_throttle ? "T" : "-", m_reverse ? "R" : "-",
-                  m_steer < 0 ? "<" : m_steer > 0 ? ">" : "-");
+                  m_speed, m_turn, m_slowness, std::chrono::duration<double>(m_frame).count(),
+                  m_throttle ? "T" : "-", m_reverse ? "R" : "-", m_steer < 0 ? "<" : m_steer > 0 ? ">" : "-");
     m_trace.push_back(line);
     if (m_trace.size() > TRACE_LINES) m_trace.pop_front();
 }
