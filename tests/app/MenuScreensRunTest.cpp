@@ -130,10 +130,11 @@ TEST_F(MenuScreensRunTest, TimeTrialLapNamedByKeyPressesLeadsItsTrackInTheHighSc
     ASSERT_FALSE(startRace(*game).rgb.empty()) << game->output();
     const Clock::time_point green = Clock::now();
     MinimapDriver driver(*m_screen, road(track));
-    driver.ride([&] { return logged("race window: time trial result"); }, 300s);
+    const std::string resultShown = "race window: time trial result";
+    driver.ride([&] { return logged(resultShown); }, 300s);
     const double ridden = std::chrono::duration<double>(Clock::now() - green).count();
     ASSERT_GE(driver.lapsDriven(), 1.0 - MinimapDriver::LINE_MARGIN) << driver.trace();
-    ASSERT_TRUE(waitForLog(*game, "race window: time trial result", 60s)) << game->output() << driver.trace();
+    ASSERT_TRUE(waitForLog(*game, resultShown, 60s)) << game->output() << driver.trace();
     const double raceAtTheMost = std::chrono::duration<double>(Clock::now() - beforeStart).count();
     save(firstChange(grabScreen(), 0.05, 5s), "time-trial-record-result");
 

@@ -82,8 +82,9 @@ TEST_F(RaceSetupRunTest, SingleRaceOfOneLapEndsWhenThePlayerFinishesAndShowsTheR
     ASSERT_FALSE(startRace(*game).rgb.empty()) << game->output();
     // The computer riders finish, but the race waits for the player.
     MinimapDriver driver(*m_screen, road(track));
-    driver.ride([&] { return logged("race window: single race result"); }, 300s);
-    ASSERT_TRUE(waitForLog(*game, "race window: single race result", 60s)) << game->output() << driver.trace();
+    const std::string resultShown = "race window: single race result";
+    driver.ride([&] { return logged(resultShown); }, 300s);
+    ASSERT_TRUE(waitForLog(*game, resultShown, 60s)) << game->output() << driver.trace();
     const Picture result = firstChange(grabScreen(), 0.05, 5s);
     save(result, "single-race-result");
 
