@@ -18,4 +18,8 @@ void writeLog(const std::string& line) {
     if (!sink || !sink(line)) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+void copyToLog(const std::string& line) {
+    if (LogSink sink = g_sink) sink(line);
+}
+
 } // namespace sys

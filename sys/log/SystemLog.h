@@ -12,5 +12,7 @@ using LogSink = bool (*)(const std::string& line);
 void setLogSink(LogSink sink);
 // Any thread may write; a line is handed on whole.
 void writeLog(const std::string& line);
+// A copy of what standard error has shown already: only a kept log gets it.
+void copyToLog(const std::string& line);
 
 } // namespace sys

@@ -8,9 +8,9 @@ namespace sys {
 // made, and a driver refuses one with such an error that the 3D device then
 // tells the player in its own words: those are passed over, and the ones
 // still on their way are awaited when the watch ends. Meanwhile what goes to
-// standard error is kept (Mesa tells why it loads no driver only there) and
-// goes to the log, a line at a time, once the last watch ends: write nothing
-// to the log while a watch lives.
+// standard error (Mesa tells why it loads no driver only there) still reaches
+// it as it is written, and the log gets a copy, a line at a time, once the
+// last watch ends.
 class XErrorWatch {
 public:
     // Takes over from Xlib once the video runs on X11.

@@ -87,23 +87,74 @@ TEST_F(XErrorWatchTest, EachKindIsLoggedOnceWithItsRequestAndResourceButNotWhile
     EXPECT_NE(g_lines[2].find("request X_UnmapWindow 10.0"), std::string::npos) << g_lines[2];
 }
 
-TEST_F(XErrorWatchTest, WhatTheDriverWritesOnStandardErrorWhileAContextIsMadeGoesToTheLog) {
-    struct stat before {}, after {};
-    fstat(STDERR_FILENO, &before);
-    {
-        sys::XErrorWatch making(m_window->nativeHandle());
-        std::fprintf(stderr, "libGL error: failed to load driver: swrast\n");
-        {
-            // A watch within a watch: the words wait for the outer one.
-            sys::XErrorWatch inner;
-            std::fprintf(stderr, "\nlast words");
-        }
-        EXPECT_TRUE(g_lines.empty());
+// Standard error into a file of the test's for as long as it lives.
+class StandardErrorFile {
+public:
+    StandardErrorFile() : m_file(std::tmpfile()), m_saved(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        dup2(fileno(m_file), STDERR_FILENO);
     }
-    ASSERT_EQ(g_lines.size(), 2u);
-    EXPECT_EQ(g_lines[0], "OpenGL driver: libGL error: failed to load driver: swrast");
-    EXPECT_EQ(g_lines[1], "OpenGL driver: last words");
-    fstat(STDERR_FILENO, &after);
-    EXPECT_EQ(after.st_ino, before.st_ino) << "standard error is itself again";
-    EXPECT_EQ(after.st_dev, before.st_dev);
+    ~StandardErrorFile() {
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        std::fclose(m_file);
+    }
+    std::string text() const {
+        std::string text(65536, '\0');
+        const ssize_t length = pread(fileno(m_file), &text[0], text.size(), 0);
+        text.resize(length > 0 ? size_t(length) : 0);
+        return text;
+    }
+    // The copy reaches the file from another process: a guard against a hang, not a measure.
+    bool waitFor(const std::string& words) const {
+        for (int look = 0; look < 3000 && text().find(words) == std::string::npos; ++look) usleep(10000);
+        return text().find(words) != std::string::npos;
+    }
+
+private:
+    FILE* m_file;
+    int m_saved;
+};
+
+TEST_F(XErrorWatchTest, WhatTheDriverWritesWhileAContextIsMadeReachesStandardErrorAtOnceAndTheLogAfter) {
+    struct stat before {}, after {};
+    {
+        StandardErrorFile standardError;
+        fstat(STDERR_FILENO, &before);
+        {
+            sys::XErrorWatch making(m_window->nativeHandle());
+            std::fprintf(stderr, "libGL error: failed to load driver: swrast\n");
+            EXPECT_TRUE(standardError.waitFor("swrast\n")) << "while the watch still lives";
+            {
+                // A watch within a watch: the log's copy waits for the outer one.
+                sys::XErrorWatch inner;
+                std::fprintf(stderr, "\nlast words");
+            }
+            EXPECT_TRUE(g_lines.empty());
+        }
+        ASSERT_EQ(g_lines.size(), 2u);
+        EXPECT_EQ(g_lines[0], "OpenGL driver: libGL error: failed to load driver: swrast");
+        EXPECT_EQ(g_lines[1], "OpenGL driver: last words");
+        fstat(STDERR_FILENO, &after);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "standard error is itself again";
+        EXPECT_EQ(after.st_dev, before.st_dev);
+        // Without a kept log, standard error has the words once.
+        sys::setLogSink(nullptr);
+        {
+            sys::XErrorWatch making;
+            std::fprintf(stderr, "once\n");
+        }
+        EXPECT_EQ(standardError.text(), "libGL error: failed to load driver: swrast\n\nlast wordsonce\n");
+    }
+}
+
+TEST(XErrorWatchDeathTest, WordsWrittenJustBeforeTheProgramDiesInsideAWatchStillReachStandardError) {
+    EXPECT_DEATH(
+        {
+            sys::XErrorWatch making;
+            std::fprintf(stderr, "the driver's last words\n");
+            std::abort();
+        },
+        "the driver's last words");
 }
