@@ -21,6 +21,15 @@ namespace {
 
 const char* const SCALABLE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// A core font folder of one scalable font, as a desktop's X server has.
+std::string coreFontFolder(const std::string& folder) {
+    fs::create_directories(folder);
+    fs::create_symlink(SCALABLE_FONT, folder + "/DejaVuSans.ttf");
+    const std::string font = "DejaVuSans.ttf -misc-dejavu sans-medium-r-normal--0-0-0-0-p-0-";
+    std::ofstream(folder + "/fonts.dir") << "2\n" << font << "iso8859-1\n" << font << "iso10646-1\n";
+    return folder;
+}
+
 // The program's error boxes, on an X server with core fonts (the box shows)
 // and on one with only its built-in ones (the box cannot draw its text, which
 // then goes to standard error): both must end without a click.
@@ -33,16 +42,7 @@ protected:
     }
 
     bool coreFonts() const { return GetParam(); }
-
-    // A core font folder of one scalable font, as a desktop's X server has.
-    std::string fontFolder() const {
-        const std::string folder = m_dir.file("fonts");
-        fs::create_directories(folder);
-        fs::create_symlink(SCALABLE_FONT, folder + "/DejaVuSans.ttf");
-        const std::string font = "DejaVuSans.ttf -misc-dejavu sans-medium-r-normal--0-0-0-0-p-0-";
-        std::ofstream(folder + "/fonts.dir") << "2\n" << font << "iso8859-1\n" << font << "iso10646-1\n";
-        return folder;
-    }
+    std::string fontFolder() const { return coreFontFolder(m_dir.file("fonts")); }
 
     // The box of that run, checked to fit a 1024 x 768 screen, the pointer
     // over it; false when none showed.
@@ -154,9 +154,11 @@ TEST_P(ErrorBoxRunTest, AComputerWithoutAWorkingOpenGLDriverIsToldWhatIsMissing)
             << game->output();
     }
     EXPECT_EQ(game->output().find("DirectX"), std::string::npos) << game->output();
-    // The log keeps the driver's own words on why there is no context, Mesa's too, which it writes on
-    // standard error; each on a line of its own, also amid the device's half-written one.
-    EXPECT_EQ(game->output().find("libGL"), std::string::npos) << game->output();
+    // Mesa tells why there is no context on standard error, which has its words as it wrote them; the log
+    // keeps a copy, each on a line of its own, also amid the device's half-written one.
+    EXPECT_EQ(game->output().rfind("libGL error: ", 0), 0u) << game->output();
+    EXPECT_NE(game->output().find("libGL error: failed to load driver: swrast\n"), std::string::npos)
+        << game->output();
     const std::string written = log();
     EXPECT_NE(written.find("3D device: no OpenGL context ("), std::string::npos) << written;
     EXPECT_NE(written.find("OpenGL driver: libGL error: failed to load driver: "), std::string::npos) << written;
@@ -176,14 +178,18 @@ INSTANTIATE_TEST_SUITE_P(Fonts, ErrorBoxRunTest, ::testing::Bool(),
                          });
 
 // An X server without GLX, through which OpenGL draws on X: nothing can make a
-// window for OpenGL on it. Its own fonts only, so that a box's text goes to
-// standard error and no run waits for a click.
+// window for OpenGL on it.
 class NoGlxRunTest : public ::testing::Test, protected ProgramSeat {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run -a";
-        if (!open(SCREEN_WIDTH, SCREEN_HEIGHT, "built-ins", {"-extension", "GLX"}))
-            GTEST_SKIP() << "no private X server could start";
+        if (!fs::exists(SCALABLE_FONT)) GTEST_SKIP() << "no " << SCALABLE_FONT;
+    }
+
+    // Its own fonts only, where a box's text goes to standard error, or a desktop's, where a box shows.
+    bool openWithoutGlx(bool desktopFonts) {
+        return open(SCREEN_WIDTH, SCREEN_HEIGHT, desktopFonts ? coreFontFolder(m_dir.file("fonts")) : "built-ins",
+                    {"-extension", "GLX"});
     }
 
     std::string cause() const {
@@ -192,6 +198,7 @@ protected:
 };
 
 TEST_F(NoGlxRunTest, TheGameIsToldItNeedsAnOpenGLDriverAndItsLogNamesTheMissingGlx) {
+    if (!openWithoutGlx(false)) GTEST_SKIP() << "no private X server could start";
     auto game = start("no-glx", {{"LANG", "C"}});
     EXPECT_EQ(game->waitForExit(60s), 1) << game->output();
     EXPECT_NE(game->output().find("The 3D device could not be made. The game needs an OpenGL driver"),
@@ -204,7 +211,8 @@ TEST_F(NoGlxRunTest, TheGameIsToldItNeedsAnOpenGLDriverAndItsLogNamesTheMissingG
     EXPECT_LT(named, written.find("CreateDevice failed... exiting...")) << written;
 }
 
-TEST_F(NoGlxRunTest, TheToolsThatDrawNameTheMissingGlxOnStandardErrorWithoutALog) {
+TEST_F(NoGlxRunTest, TheToolsThatDrawNeverWaitOnABoxAndNameTheMissingGlxOnStandardErrorWithoutALog) {
+    if (!openWithoutGlx(true)) GTEST_SKIP() << "no private X server could start";
     const std::vector<std::vector<std::string>> runs = {
         {RACE_RUN_PATH, DEMO_ARCHIVE_PATH, "--frames", "2", "--render", "320x240"},
         {SCENE_SHOT_PATH, DEMO_ARCHIVE_PATH, "scenes/none.lws", m_dir.file("shot.png")},
@@ -218,6 +226,8 @@ TEST_F(NoGlxRunTest, TheToolsThatDrawNameTheMissingGlxOnStandardErrorWithoutALog
         EXPECT_EQ(tool.waitForExit(60s), 1) << name << ": " << tool.output();
         EXPECT_EQ(tool.output().rfind(cause(), 0), 0u) << name << ": " << tool.output();
         EXPECT_NE(tool.output().find(name + ": cannot create the window\n"), std::string::npos) << tool.output();
+        EXPECT_NE(tool.output().find("Error: Das 3D-Gerät"), std::string::npos) << "the box's text: " << tool.output();
+        EXPECT_EQ(m_screen->countWindows("Error"), 0) << name;
     }
 }
 

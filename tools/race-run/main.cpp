@@ -18,6 +18,7 @@ const char* const USAGE = "usage: race-run ARCHIVE [--track N] [--game G] [--rid
 
 int main(int argc, char** argv) {
     if (askedForHelp(argc, argv)) return showUsage(USAGE, true);
+    tellBoxesOnStandardError();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     RaceRunOptions options;
     KeyScript keys;

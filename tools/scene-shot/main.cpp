@@ -12,6 +12,7 @@ const char* const USAGE = "usage: scene-shot ARCHIVE SCENE OUT.png [--camera N |
 
 int main(int argc, char** argv) {
     if (askedForHelp(argc, argv)) return showUsage(USAGE, true);
+    tellBoxesOnStandardError();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     SceneShot::Options options;
     std::string error;

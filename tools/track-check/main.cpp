@@ -6,7 +6,6 @@
 
 #include "engine/platform/archive/DataArchive.h"
 #include "engine/platform/archive/DiskFile.h"
-#include "sys/window/MessageBox.h"
 #include "tools/track-check/TrackCheck.h"
 #include "tools/usage/ToolUsage.h"
 
@@ -19,9 +18,7 @@ const char* const USAGE = "usage: track-check ARCHIVE [TRACK...]  (TRACK: a scen
 int main(int argc, char** argv) {
     if (askedForHelp(argc, argv)) return showUsage(USAGE, true);
     if (argc < 2) return showUsage(USAGE, false);
-    // What the engine reports while loading goes with the report, not into boxes to click away.
-    sys::setMessageBoxSink(
-        [](const char* title, const char* text, unsigned) { std::fprintf(stderr, "%s: %s\n", title, text); });
+    tellBoxesOnStandardError();
     DiskFile disk("");
     DataArchive archive(disk);
     if (!archive.openArchive(argv[1])) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sys/window/MessageBox.h"
+
 bool askedForHelp(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
@@ -12,4 +14,9 @@ bool askedForHelp(int argc, char** argv) {
 int showUsage(const char* usage, bool asked) {
     std::fputs(usage, asked ? stdout : stderr);
     return asked ? 0 : 2;
+}
+
+void tellBoxesOnStandardError() {
+    sys::setMessageBoxSink(
+        [](const char* title, const char* text, unsigned) { std::fprintf(stderr, "%s: %s\n", title, text); });
 }
