@@ -113,6 +113,13 @@ void DirectInputDevice::letGoOfAll() {
     m_keyboardWaiting.clear();
     std::fill(std::begin(m_keys), std::end(m_keys), uint8_t(0));
     std::fill(std::begin(m_buttons), std::end(m_buttons), uint8_t(0));
+    letGoOfJoystick();
+}
+
+void DirectInputDevice::letGoOfJoystick() {
+    std::fill(std::begin(m_joyAxes), std::end(m_joyAxes), 0);
+    std::fill(std::begin(m_joyAxesNow), std::end(m_joyAxesNow), 0);
+    std::fill(std::begin(m_joyButtons), std::end(m_joyButtons), uint8_t(0));
 }
 
 void DirectInputDevice::dropBuffered() {
@@ -138,6 +145,7 @@ bool DirectInputDevice::update() {
     if (g_joystick) {
         std::fill(std::begin(m_joyAxesNow), std::end(m_joyAxesNow), 0);
         if (g_joystick->poll() != INPUT_OK) {
+            letGoOfJoystick();
             reacquire(*g_joystick);
             return true;
         }

@@ -46,6 +46,8 @@ private:
     void applyKeyboard();
     // The focus is gone, and with it every release: all that was held counts as let go.
     void letGoOfAll();
+    // A controller pulled out or out of reach with the focus: its stick stands centred, no button held.
+    void letGoOfJoystick();
 
     // Records read but held back by the gates for a later frame.
     Records m_mouseWaiting, m_keyboardWaiting;

@@ -341,3 +341,44 @@ TEST_F(InputWindowFixture, DirectInputWithoutFocusGivesUpAfterBoundedRetries) {
     EXPECT_TRUE(input.update());
     EXPECT_EQ(input.m_keys[0x39], 0);
 }
+
+TEST_F(InputWindowFixture, DirectInputLetsGoOfAHeldControllerAtAFocusLossAndWhenItIsPulledOut) {
+    // The test's focus events are its own, not the window system's, which SDL would wait for to pass the stick on.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 20, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_EQ(index, 0) << "a real controller would be opened first";
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr);
+    DirectInputDevice input(100, 80);
+    focus();
+    ASSERT_TRUE(input.init(*m_window));
+    ASSERT_NE(g_joystick, nullptr);
+    input.reset();
+    const auto hold = [&] {
+        SDL_JoystickSetVirtualAxis(stick, 0, 32767);
+        SDL_JoystickSetVirtualButton(stick, 3, SDL_PRESSED);
+        input.update();
+        ASSERT_EQ(input.m_joyAxes[0], 1000);
+        ASSERT_EQ(input.m_joyButtons[3], 1);
+    };
+    hold();
+    // Its release would go to the window that has the focus now.
+    focus(false);
+    for (int frame = 0; frame < 2; ++frame) {
+        input.update();
+        EXPECT_EQ(input.m_joyAxes[0], 0) << "frame " << frame;
+        EXPECT_EQ(input.m_joyAxesNow[0], 0);
+        EXPECT_EQ(input.m_joyButtons[3], 0);
+    }
+    // The first frames with the focus back take the mouse and the keyboard again, one each.
+    focus();
+    for (int frame = 0; frame < 2; ++frame) input.update();
+    hold();
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    input.update();
+    EXPECT_EQ(input.m_joyAxes[0], 0);
+    EXPECT_EQ(input.m_joyButtons[3], 0);
+}
