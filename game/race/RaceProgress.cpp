@@ -8,6 +8,7 @@
 
 #include "engine/platform/gui/GuiHelper.h"
 #include "engine/scene/SceneObject.h"
+#include "game/displays/DisplayWindows.h"
 #include "game/displays/OnscreenDisplays.h"
 #include "game/drivers/Controller.h"
 #include "game/karts/OutOfSight.h"
@@ -111,8 +112,7 @@ void takeOffTrack(VehicleMaster& kart) {
 
 CEGUI::String riderName(const Vehicle& rider) {
     if (!rider.m_playerRecord) return CEGUI::String();
-    const Config::Player& record = rider.m_playerRecord->get();
-    return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(record.name), strnlen(record.name, Config::NAME_SIZE));
+    return displayWindows::utf8Text(rider.m_playerRecord->get().name, Config::NAME_SIZE);
 }
 
 // A lap is counted: lap start, lap, best lap, and the finish or the drop-out it brings.

@@ -234,6 +234,8 @@ TEST_F(RaceProgress, EliminationDropsTheLastRiderWheneverTheSecondToLastComplete
     standAt(2, 0, 150);
     standAt(3, 0, 100);
     standAt(4, 0, 50);
+    // Another computer's name, its control bytes and a broken character shown as the other name displays show them.
+    std::strcpy(m_setup->config().m_player[4].modify()->name, "Ri\x07\nder 4\xE2\x82");
     m_race.updateProgress();
 
     // By rank: the rider that completes its lap, and the one that goes out.
@@ -251,7 +253,9 @@ TEST_F(RaceProgress, EliminationDropsTheLastRiderWheneverTheSecondToLastComplete
         EXPECT_EQ(record(out).place, 4 - round);
         EXPECT_EQ(record(out).racePoints, Race::PLACE_POINTS[4 - round]);
         EXPECT_FALSE(m_race.m_displays->m_views[0].dots[out].visible);
-        EXPECT_EQ(m_race.m_displays->m_views[0].nickname, CEGUI::String("Rider " + std::to_string(out)));
+        EXPECT_EQ(m_race.m_displays->m_views[0].nickname,
+                  out == 4 ? CEGUI::String("Ri??der 4?")
+                           : CEGUI::String("Rider " + std::to_string(out)));
         EXPECT_EQ(m_race.m_eliminationTime, 10.0f + round);
         Position3 here;
         EXPECT_EQ(rider(out).getPosition(here).x, -1000.0f);
