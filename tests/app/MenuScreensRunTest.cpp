@@ -29,7 +29,7 @@ struct Cell {
     int x, y, width, height;
 };
 constexpr int FIRST_ROW_Y = 165, ROW_STEP = 43, ROW_HEIGHT = 40;
-constexpr Cell nameCell(int row) { return {110, FIRST_ROW_Y + ROW_STEP * row, 280, ROW_HEIGHT}; }
+constexpr Cell nameCell(int row) { return {165, FIRST_ROW_Y + ROW_STEP * row, 225, ROW_HEIGHT}; }
 constexpr Cell timeCell(int row) { return {495, FIRST_ROW_Y + ROW_STEP * row, 130, ROW_HEIGHT}; }
 
 // Where the credits' lines show whole, right of the back button.
