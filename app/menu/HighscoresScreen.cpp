@@ -56,12 +56,21 @@ struct ColumnPlace {
     int text;
 };
 
+// A rank's number ends at its cell's right edge; the name column starts clear of it and ends, as the
+// layout always had it, short of the second value's cells.
+constexpr float RANK_X = 130.0f;
+constexpr float RANK_WIDTH = 25.0f;
+constexpr float COLUMN_GAP = 10.0f;
+constexpr float NAME_X = RANK_X + RANK_WIDTH + COLUMN_GAP;
+constexpr float NAME_WIDTH = 390.0f - NAME_X;
+
 // By HighscoresScreen::Column; the flags' columns stand in the order moped, colour on the screen.
-const ColumnPlace TABLE_COLUMNS[HighscoresScreen::COLUMNS] = {{110, 280, 110, 280, "CentreAligned", 2420},
-                                                              {375, 135, 395, 95, "WordWrapCentreAligned", 2440},
-                                                              {495, 130, 495, 130, "WordWrapCentreAligned", 2430},
-                                                              {785, 160, 785, 160, "WordWrapCentreAligned", 2450},
-                                                              {630, 150, 630, 150, "WordWrapCentreAligned", 2480}};
+const ColumnPlace TABLE_COLUMNS[HighscoresScreen::COLUMNS] = {
+    {NAME_X, NAME_WIDTH, NAME_X, NAME_WIDTH, "CentreAligned", 2420},
+    {375, 135, 395, 95, "WordWrapCentreAligned", 2440},
+    {495, 130, 495, 130, "WordWrapCentreAligned", 2430},
+    {785, 160, 785, 160, "WordWrapCentreAligned", 2450},
+    {630, 150, 630, 150, "WordWrapCentreAligned", 2480}};
 
 float rowY(int row) { return FIRST_ROW_Y + ROW_STEP * float(row); }
 
@@ -117,7 +126,7 @@ HighscoresScreen::~HighscoresScreen() = default;
 
 void HighscoresScreen::createTable() {
     for (int row = 0; row < ROWS; ++row) {
-        m_ranks[row] = createWindow("Quillfen/StaticText", m_root, 130, rowY(row), 25, ROW_HEIGHT);
+        m_ranks[row] = createWindow("Quillfen/StaticText", m_root, RANK_X, rowY(row), RANK_WIDTH, ROW_HEIGHT);
         setTextLook(*m_ranks[row], "VerdanaSmall", BLACK, "RightAligned", "CentreAligned");
     }
     for (int c = 0; c < COLUMNS; ++c) {
@@ -243,7 +252,11 @@ void HighscoresScreen::refresh() {
 void HighscoresScreen::showEntry(int row, const HighscoreEntry& entry) {
     const TextTable& texts = *m_owner->texts;
     const CEGUI::String name = displayWindows::utf8Text(entry.m_name, HighscoreEntry::NAME_SIZE);
-    cell(NAME_COLUMN, row)->setText(name.empty() ? NO_VALUE : escapeMarkup(name));
+    CEGUI::Window* const nameCell = cell(NAME_COLUMN, row);
+    // However long the name, it stays between its rank and the next column.
+    const CEGUI::Font* font = nameCell->getFont();
+    const CEGUI::String shown = font ? fitted(name, *font, nameCell->getPixelSize().d_width) : name;
+    nameCell->setText(name.empty() ? NO_VALUE : escapeMarkup(shown));
 
     // Points come with a driven time; an empty row has neither.
     const bool driven = isDrivenTime(entry.m_time);

@@ -30,11 +30,11 @@ const char* const WINDOW_NAMES[OnscreenDisplays::WINDOW_COUNT] = {
 
 void OnscreenDisplays::buildWindows() {
     if (!m_root) return;
-    CEGUI::Window* lost = displayWindows::frame(m_root, 262, 184, 500, 400);
-    m_messageText = displayWindows::text(lost, 30, 60, 440, 215, "VerdanaMedium", "WordWrapCentreAligned",
-                                                   "CentreAligned", 500, 400);
-    displayWindows::button(lost, 180, 310, 140, 60, 500, 400, text(TEXT_OK), [this] { onMessageOk(); });
-    m_windows[MESSAGE] = lost;
+    CEGUI::Window* message = displayWindows::frame(m_root, 262, 184, 500, 400);
+    m_messageText = displayWindows::text(message, 30, 60, 440, 215, "VerdanaMedium", "WordWrapCentreAligned",
+                                         "CentreAligned", 500, 400);
+    displayWindows::button(message, 180, 310, 140, 60, 500, 400, text(TEXT_OK), [this] { onMessageOk(); });
+    m_windows[MESSAGE] = message;
 
     for (Window window : {TIME_TRIAL_RESULT, CHAMPIONSHIP_RESULT, STANDINGS, ELIMINATION_RESULT, SINGLE_RACE_RESULT})
         buildTable(window);

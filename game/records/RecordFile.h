@@ -9,7 +9,8 @@
 // path it is given. Reading insists on the exact size; writing goes to a new
 // file beside the file (or, for a link, its target), synced, and only a
 // finished commit renames it over the old file, so neither a failed save nor
-// a power loss costs the previous one; an uncommitted new file is removed.
+// a power loss costs the previous one. A failed save removes its new file; a
+// kill or a power loss while saving leaves it beside the file, under a drawn suffix.
 // A save that fails says why in one log line.
 class RecordFile {
 public:

@@ -22,7 +22,8 @@ public:
     size_t write(const void* bytes, size_t size);
     // Closes the file and renames it over the path when every write went in;
     // `durable` first syncs it (and then the folder), so a power loss leaves
-    // the old file or the new, never an empty one. A file not renamed is removed.
+    // the old file or the new, never an empty one. A failed commit removes the
+    // new file, as discard does; a kill or a power loss before either leaves it.
     bool commit(bool durable);
     // Removes an uncommitted file; whether there was one.
     bool discard();

@@ -60,9 +60,9 @@ constexpr Rect PLAYERS{170, 550, 690, 165};
 // Its first row's name, and the step to the next row.
 constexpr Rect FIRST_NAME{210, 560, 265, 25};
 constexpr int ROW_STEP = 30;
-// The race's connection-lost window and its OK.
-constexpr Rect CONNECTION_LOST{262, 184, 500, 400};
-constexpr Rect CONNECTION_LOST_OK{262 + 180, 184 + 310, 140, 60};
+// The race's message window (a lost connection, a player gone) and its OK.
+constexpr Rect RACE_MESSAGE{262, 184, 500, 400};
+constexpr Rect RACE_MESSAGE_OK{262 + 180, 184 + 310, 140, 60};
 // The one view's mini map.
 constexpr Rect MINIMAP{655, 399, 361, 361};
 // The lobby's left arrow beside the mode: a single race, of the lobby's one lap.
@@ -513,25 +513,25 @@ TEST_F(LanRunTest, HostAndJoinerMeetInTheLobbyRaceEachOtherAndTheHostOutlivesThe
     EXPECT_TRUE(middleAt(hostMap, isRedDot, joinerDot)) << "the host does not see the joiner";
 
     // The window then makes the change, not the moped.
-    const Picture raceBehindWindow = standing(host, CONNECTION_LOST, 10s);
+    const Picture raceBehindWindow = standing(host, RACE_MESSAGE, 10s);
     joinerGame->kill();
     const auto killed = std::chrono::steady_clock::now();
     bool shown = false;
     while (!shown && std::chrono::steady_clock::now() - killed < SILENCE_TOLD) {
-        shown = VirtualDisplay::differingShare(raceBehindWindow, grab(host, CONNECTION_LOST)) > 0.5;
+        shown = VirtualDisplay::differingShare(raceBehindWindow, grab(host, RACE_MESSAGE)) > 0.5;
         if (!shown) std::this_thread::sleep_for(ProgramSeat::POLL);
     }
     ASSERT_TRUE(shown) << "no connection-lost window on the host";
     // The closed connection tells it: not the silence limit, less the little of it that went before the kill.
     EXPECT_LT(std::chrono::steady_clock::now() - killed, SILENCE_LIMIT * 2 / 3) << "the host waited for the silence";
-    standing(host, CONNECTION_LOST, 10s);
+    standing(host, RACE_MESSAGE, 10s);
     const Picture window = host.grabScreen();
     save(window, "lan-host-connection-lost");
 
     // Still drawing: the pointer shows over the window's OK, and OK takes the host back to the menu.
-    const Picture okBefore = grab(host, CONNECTION_LOST_OK);
-    host.screen().pointAt(CONNECTION_LOST_OK.middleX(), CONNECTION_LOST_OK.middleY());
-    EXPECT_TRUE(waitForLook(host, CONNECTION_LOST_OK, okBefore, false, 5s)) << "the host stopped drawing";
+    const Picture okBefore = grab(host, RACE_MESSAGE_OK);
+    host.screen().pointAt(RACE_MESSAGE_OK.middleX(), RACE_MESSAGE_OK.middleY());
+    EXPECT_TRUE(waitForLook(host, RACE_MESSAGE_OK, okBefore, false, 5s)) << "the host stopped drawing";
     host.screen().click();
     ASSERT_TRUE(host.waitForLog(*hostGame, "entering menu loop...", 60s, 2)) << hostGame->output();
     const Picture backInMenu = host.steadyPicture();
@@ -816,7 +816,7 @@ TEST_F(LanRunTest, ALineGoneSilentInARaceIsToldOnBothComputers) {
     EXPECT_TRUE(host.waitForLog(*hostGame, left, SILENCE_TOLD)) << host.log();
     EXPECT_NE(joiner.log().find(LOBBY_GONE), std::string::npos) << joiner.log();
     EXPECT_NE(host.log().find(GUEST_LET_GO), std::string::npos) << host.log();
-    standing(host, CONNECTION_LOST, 10s);
+    standing(host, RACE_MESSAGE, 10s);
     save(host.grabScreen(), "lan-silent-race-host");
     save(joiner.grabScreen(), "lan-silent-race-joiner");
     quit(joiner, *joinerGame);
@@ -845,14 +845,14 @@ TEST_F(LanRunTest, AJoinerStoppedLongerThanTheLobbyWaitsLeavesTheHostsTableAndIs
     quit(host, *hostGame);
 }
 
-TEST_F(LanRunTest, AJoinerThatRunsNoFrameFromItsReadyUntilTheHostsRaceIsUpFollowsAndBothRaceToTheSameResult) {
+TEST_F(LanRunTest, AJoinerStoppedButForShortBreathsFromItsReadyUntilTheHostsRaceIsUpFollowsAndBothRaceToTheSameResult) {
     ProgramSeat& host = *this;
     ProgramSeat& joiner = m_joinerSeat;
     auto hostGame = host.start("lan-stopped-host", {{"PLIMZOR_LAN_PORT", m_port}});
     ASSERT_FALSE(host.waitForSplash(*hostGame).rgb.empty()) << hostGame->output();
     auto joinerGame = joiner.start("lan-stopped-joiner", {{"PLIMZOR_LAN_PORT", m_port}});
-    // The joiner's ready has reached the host; from then on it runs no frame, as a minimised or stalled copy,
-    // while the host's lobby closes and its race comes up (but for a breath now and then, should that take long).
+    // The joiner's ready has reached the host; from then on it stands as a stalled copy, running only a short
+    // breath every third of the silence limit, while the host's lobby closes and its race comes up.
     std::unique_ptr<HeldBreath> stalled;
     ASSERT_NO_FATAL_FAILURE(meetInTheLobby(*joinerGame, host.chooseEnglish(), nullptr, true,
                                            [&] { stalled = std::make_unique<HeldBreath>(*joinerGame); }));

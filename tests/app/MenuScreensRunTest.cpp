@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "game/records/Config.h"
+#include "game/race/GameRules.h"
+#include "game/race/Race.h"
 #include "game/records/HighscoreTables.h"
 #include "tests/app/MinimapDriver.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/app/ScreenPlaces.h"
+#include "tools/demodata/mopeds/MopedSettings.h"
 
 using namespace std::chrono_literals;
 
@@ -26,7 +29,7 @@ struct Cell {
     int x, y, width, height;
 };
 constexpr int FIRST_ROW_Y = 165, ROW_STEP = 43, ROW_HEIGHT = 40;
-constexpr Cell nameCell(int row) { return {110, FIRST_ROW_Y + ROW_STEP * row, 280, ROW_HEIGHT}; }
+constexpr Cell nameCell(int row) { return {165, FIRST_ROW_Y + ROW_STEP * row, 225, ROW_HEIGHT}; }
 constexpr Cell timeCell(int row) { return {495, FIRST_ROW_Y + ROW_STEP * row, 130, ROW_HEIGHT}; }
 
 // Where the credits' lines show whole, right of the back button.
@@ -49,6 +52,14 @@ constexpr int CHOSEN_MUSIC_VOLUME = 30;
 Point musicThumb(int percent) {
     const int travel = MUSIC_SLIDER_WIDTH - SLIDER_THUMB_WIDTH;
     return {MUSIC_SLIDER_X + travel * percent / 100 + SLIDER_THUMB_WIDTH / 2, MUSIC_SLIDER_Y + MUSIC_SLIDER_HEIGHT / 2};
+}
+
+// Metres a second: the fastest boosted top speed among the demo mopeds (their files give it per step).
+double fastestSpeed() {
+    double fastest = 0.0;
+    for (int model = 0; model < GameRules::MODELS; ++model)
+        fastest = std::max(fastest, double(mopedSettings(model)[1]) / Race::STEP);
+    return fastest;
 }
 
 bool isWhite(const VirtualDisplay::Picture& picture, int x, int y) {
@@ -128,11 +139,9 @@ TEST_F(MenuScreensRunTest, TimeTrialLapNamedByKeyPressesLeadsItsTrackInTheHighSc
     clickAt(SETUP_OK.x, SETUP_OK.y);
 
     ASSERT_FALSE(startRace(*game).rgb.empty()) << game->output();
-    const Clock::time_point green = Clock::now();
     MinimapDriver driver(*m_screen, road(track));
     const std::string resultShown = "race window: time trial result";
     driver.ride([&] { return logged(resultShown); }, 300s);
-    const double ridden = std::chrono::duration<double>(Clock::now() - green).count();
     ASSERT_GE(driver.lapsDriven(), 1.0 - MinimapDriver::LINE_MARGIN) << driver.trace();
     ASSERT_TRUE(waitForLog(*game, resultShown, 60s)) << game->output() << driver.trace();
     const double raceAtTheMost = std::chrono::duration<double>(Clock::now() - beforeStart).count();
@@ -171,9 +180,9 @@ TEST_F(MenuScreensRunTest, TimeTrialLapNamedByKeyPressesLeadsItsTrackInTheHighSc
         ASSERT_TRUE(tables.load(HighscoreTables::FILE_NAME));
         const HighscoreEntry& first = *tables.getTimeTrial().getEntry(track, 0);
         EXPECT_EQ(std::string(first.m_name), RECORD_NAME);
-        // The lap's time: about as long as the ride from the start signal, and no longer than from before
-        // the start to the result, however late a busy machine sees either.
-        EXPECT_GT(first.m_time, ridden / 2);
+        // The lap's time: no shorter than the road at the fastest moped's boosted top speed, and no longer
+        // than from before the start to the result, however slowly a busy machine runs the race.
+        EXPECT_GT(first.m_time, road(track).length() / fastestSpeed());
         EXPECT_LT(first.m_time, raceAtTheMost);
         EXPECT_EQ(tables.getTimeTrial().getEntry(track, 1)->m_time, HighscoreBase::RESET_TIME);
     });

@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A moped that has stood this long has rolled out.
+// A moped that has stood this long of the race's time has rolled out.
 constexpr auto STANDING = 3s;
 
 // Keys in a window of the game's own, which keeps running while another window has the focus.
@@ -66,15 +66,23 @@ TEST_F(RaceKeysRunTest, AThrottleLetGoWhileAnotherWindowHasTheFocusLeavesTheMope
     m_screen->focusElsewhere();
     m_screen->setKey(XK_w, false);
     const double letGo = driver.ridden();
-    auto lastMove = std::chrono::steady_clock::now();
-    for (double last = letGo; std::chrono::steady_clock::now() - lastMove < STANDING &&
-                              std::chrono::steady_clock::now() < giveUp + 30s;) {
+    // Standing is judged on the race's time and only where the dot is seen: a look that misses it says
+    // nothing of where the moped went, so it neither ends nor starts a stand.
+    double standingAt = letGo;
+    auto standingSince = driver.worldTime();
+    bool stood = false;
+    for (const auto outOfTime = std::chrono::steady_clock::now() + 60s;
+         !stood && std::chrono::steady_clock::now() < outOfTime;) {
         std::this_thread::sleep_for(POLL);
-        if (!driver.look() || std::abs(driver.ridden() - last) < 0.1) continue;
-        last = driver.ridden();
-        lastMove = std::chrono::steady_clock::now();
+        if (!driver.look()) continue;
+        if (std::abs(driver.ridden() - standingAt) >= 0.1) {
+            standingAt = driver.ridden();
+            standingSince = driver.worldTime();
+        }
+        stood = driver.worldTime() - standingSince >= STANDING;
     }
     save(grabScreen(), "throttle-let-go-away");
+    ASSERT_TRUE(stood) << "the moped was not seen standing\n" << driver.trace();
     // Rolling out takes less way than getting up to speed did; held on, the throttle rides on all the while.
     EXPECT_LT(driver.ridden() - letGo, letGo + 5.0) << "it rolled out and stood";
     m_screen->closeWindows(TITLE);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "game/drivers/ControllerAI.h"
 #include "game/karts/VehicleMaster.h"
 #include "game/race/Race.h"
+#include "sys/window/Window.h"
 #include "tests/support/DemoArchive.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempDir.h"
@@ -31,6 +34,22 @@ RaceRunOptions optionsOf(const std::string& line) {
 
 int runRaceRun(const std::string& arguments, std::string& output) {
     return runTool(std::string(RACE_RUN_PATH) + " " + arguments, output);
+}
+
+// The id of the process's one window, 0 for none: SDL numbers its windows from 1.
+uint32_t onlyWindow() {
+    constexpr uint32_t MOST_WINDOWS = 16;
+    for (uint32_t id = 1; id <= MOST_WINDOWS; ++id)
+        if (sys::Window::fromId(id)) return id;
+    return 0;
+}
+
+void pushKey(uint32_t window, SDL_Scancode code, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = window;
+    event.key.keysym.scancode = code;
+    SDL_PushEvent(&event);
 }
 
 } // namespace
@@ -148,6 +167,20 @@ TEST(RaceRunTool, ADrawnRaceWhoseGuiCannotStartFailsWithOneLine) {
         << output;
     EXPECT_NE(output.find("GLEW"), std::string::npos) << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+}
+
+// P pauses a race in the frame that reads it: tapped while a race in a window loads, it must act in no frame.
+TEST(WindowedRace, AKeyTappedBehindTheLoadingPictureActsInNoFrame) {
+    if (!sys::Window::videoAvailable()) GTEST_SKIP() << "no display: the test needs X (xvfb-run -a)";
+    RaceRun run(demoArchive(), optionsOf("--game 0 --riders p --frames 2 --render 320x240 --unpaced"));
+    std::string error;
+    ASSERT_TRUE(run.setUp(error)) << error;
+    const uint32_t window = onlyWindow();
+    ASSERT_NE(window, 0u);
+    pushKey(window, SDL_SCANCODE_P, true);
+    pushKey(window, SDL_SCANCODE_P, false);
+    for (int frame = 0; frame < 2; ++frame) ASSERT_TRUE(run.frame());
+    EXPECT_FALSE(run.race().m_paused) << "the tap paused the race";
 }
 
 // Particles draw from the game's dice while they are drawn, so a race that

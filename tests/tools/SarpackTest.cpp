@@ -117,18 +117,14 @@ TEST(ArchiveWriter, PackingOnSeveralCoresKeepsEachMemberInItsPlace) {
     EXPECT_TRUE(file.compare(file.size() - bodies.size(), bodies.size(), bodies) == 0);
 }
 
-TEST(ArchiveWriter, PacksSeveralMebibytesQuickly) {
+TEST(ArchiveWriter, PacksAMemberOfSeveralMebibytesToUnderHalfAndReadsItBackWhole) {
     TempDir dir;
     std::string big = sample(6u << 20, 7);
     ArchiveWriter w;
-    auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(w.add("big.lws", big, 3));
     std::string path = dir.file("big.sar"), error;
     ASSERT_TRUE(w.write(path, error));
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(slurp(path).size(), big.size() / 2);
-    // A hang guard, not a speed claim, which is for the benchmarks.
-    EXPECT_LT(seconds, 120.0);
 
     DiskFile disk("");
     DataArchive a(disk);

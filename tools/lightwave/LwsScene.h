@@ -43,7 +43,7 @@ struct LwsMotion {
     std::vector<LwsChannel> channels;
 };
 
-// Nine one-key channels; rotation in the file's unit (degrees).
+// Nine one-key channels; rotation (heading, pitch, bank) in radians, as the motion channels hold it.
 LwsMotion lwsStillMotion(std::array<float, 3> position, std::array<float, 3> rotation = {0.0f, 0.0f, 0.0f},
                          std::array<float, 3> scale = {1.0f, 1.0f, 1.0f});
 

@@ -144,6 +144,8 @@ void RaceRun::configure() {
 
 bool RaceRun::frame() {
     const auto start = Clock::now();
+    // Keys pressed behind the loading picture are not the race's, as in the game.
+    if (m_frame == 0) m_screen->dropInputSoFar();
     if (!m_screen->beginFrame()) return false;
     ++m_frame;
     InputDevice& input = m_screen->input();

@@ -105,6 +105,11 @@ bool RaceScreen::beginFrame() {
     return !m_closed;
 }
 
+void RaceScreen::dropInputSoFar() {
+    if (!m_gui) return;
+    if (!sys::pumpMessages()) m_closed = true;
+    m_input->dropBuffered();
+}
 
 void RaceScreen::showLoading(bool shown) {
     if (!m_gui) return;

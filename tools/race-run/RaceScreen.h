@@ -35,6 +35,8 @@ public:
     bool beginFrame();
     // The game's loading screen over a set-up; nothing without a GUI.
     void showLoading(bool shown);
+    // What was pressed or let go so far acts in no frame, only what is still held counts; nothing without a GUI.
+    void dropInputSoFar();
 
 private:
     std::unique_ptr<InputDevice> m_input;

@@ -1,5 +1,7 @@
 #include "engine/platform/gui/GuiHelper.h"
 
+#include <CEGUI/Font.h>
+
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,7 @@ namespace {
 
 // A thousand hours: a time from there on is no time a race takes.
 constexpr float LONGEST_TIME = 3600000.0f;
+constexpr CEGUI::utf32 ELLIPSIS = 0x2026;
 
 } // namespace
 
@@ -44,4 +47,14 @@ CEGUI::String GuiHelper::escapeMarkup(const CEGUI::String& text) {
         escaped.push_back(letter);
     }
     return escaped;
+}
+
+CEGUI::String GuiHelper::fitted(const CEGUI::String& text, const CEGUI::Font& font, float width) {
+    if (font.getTextExtent(text) <= width) return text;
+    const CEGUI::String ellipsis(1, ELLIPSIS);
+    CEGUI::String shown = text;
+    while (!shown.empty() && font.getTextExtent(shown + ellipsis) > width) shown.erase(shown.length() - 1);
+    // The ellipsis follows the last letter, not a gap.
+    while (!shown.empty() && shown[shown.length() - 1] == ' ') shown.erase(shown.length() - 1);
+    return shown + ellipsis;
 }

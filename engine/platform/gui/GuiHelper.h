@@ -3,6 +3,10 @@
 #include <CEGUI/UDim.h>
 #include <CEGUI/Vector.h>
 
+namespace CEGUI {
+class Font;
+}
+
 // Base of the menu screens and in-race texts: screens are laid out in pixels
 // of a 1024 x 768 layout.
 class GuiHelper {
@@ -21,4 +25,6 @@ public:
     // A text from a player, a file or the network as a window shows it letter
     // for letter; unescaped, a window reads '[' as a tag and a backslash as an escape.
     static CEGUI::String escapeMarkup(const CEGUI::String& text);
+    // The text, or as much of its start as fits `width` pixels of `font` with an ellipsis after it.
+    static CEGUI::String fitted(const CEGUI::String& text, const CEGUI::Font& font, float width);
 };

@@ -94,6 +94,32 @@ TEST_F(HighscoreTest, RaceRequestOpensItsTableAndLeavingForgetsIt) {
     menuTeardown(m_menu);
 }
 
+TEST_F(HighscoreTest, ANameOfAnyLengthStaysBetweenItsRankAndTheNextColumn) {
+    // The longest name the entry takes and the longest a file holds, both of the widest letters.
+    const std::string longest(16, 'W'), overlong(HighscoreEntry::NAME_SIZE - 1, 'W');
+    writeTables([&](HighscoreTables& tables) {
+        tables.getTimeTrial().setEntry(0, 0, HighscoreEntry(61.0f, 0, longest.c_str(), 0, 0));
+        tables.getTimeTrial().setEntry(0, 1, HighscoreEntry(62.0f, 0, overlong.c_str(), 0, 0));
+    });
+    setUp(1);
+    click(m_menu.mainMenu->button(MainMenuScreen::HIGHSCORES));
+    menuFrame(m_menu);
+    for (int row = 0; row < 2; ++row) {
+        CEGUI::Window* name = screen().cell(Screen::NAME_COLUMN, row);
+        const CEGUI::Rectf cell = name->getUnclippedOuterRect().get();
+        const float width = name->getRenderedString().getHorizontalExtent(name);
+        const float left = cell.left() + (cell.getWidth() - width) / 2;
+        EXPECT_GT(left, screen().rank(row)->getUnclippedOuterRect().get().right()) << "row " << row;
+        EXPECT_LT(left + width, screen().cell(Screen::VALUE_COLUMN, row)->getUnclippedOuterRect().get().left())
+            << "row " << row;
+    }
+    EXPECT_EQ(text(screen().cell(Screen::NAME_COLUMN, 0)), longest) << "a name the entry takes shows whole";
+    const std::string cut = text(screen().cell(Screen::NAME_COLUMN, 1));
+    const std::string ellipsis = "\xE2\x80\xA6";
+    EXPECT_EQ(cut, std::string(cut.size() - ellipsis.size(), 'W') + ellipsis);
+    menuTeardown(m_menu);
+}
+
 TEST_F(HighscoreTest, SubmitIsOfferedOnlyForADrivenTimeBetterThanTheLastSent) {
     const struct {
         float best, submitted;

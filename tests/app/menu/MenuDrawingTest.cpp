@@ -232,7 +232,10 @@ TEST_F(MenuDrawing, TwoPlayerScreenShowsEachPlayersMopedInItsWindow) {
 }
 
 TEST_F(MenuDrawing, HighscoreScreenShowsAFilledTableAndItsDialogs) {
-    const char* const names[] = {"Ana", "Bo", "Cleo Martinez", "Dmitri", "Eva", "Finn", "Greta", "Hugo", "Ines", "Jo"};
+    // The longest name the entry takes, of the widest letters, and one of 40 letters from elsewhere.
+    const std::string longest(16, 'W'), overlong = "MAXIMILIAN BARTHOLOMEW WOLFGANG MONTAGUE";
+    const char* const names[] = {longest.c_str(), "Bo", "Cleo Martinez", "Dmitri", "Eva", "Finn", "Greta", "Hugo",
+                                 "Ines", overlong.c_str()};
     HighscoreTables tables;
     tables.reset();
     for (int rank = 0; rank < HighscoresScreen::ROWS; ++rank)

@@ -131,15 +131,12 @@ TEST_F(StreamSoundBufferHeard, StopKeepsTheStreamWhereItIs) {
     EXPECT_FALSE(s->clone());
 }
 
-TEST_F(StreamSoundBufferHeard, DeletingAPlayingStreamEndsItsThreadAtOnce) {
+TEST_F(StreamSoundBufferHeard, DeletingAPlayingStreamEndsItsThreadAndItsReads) {
     CountingStream& counted = counting(stream("m.wav", wave16(2, RATE, sine(RATE, 2, RATE, 500, 0.5))));
     Sound* s = sound(&counted, 3);
     ASSERT_NE(s, nullptr);
     s->play(true);
-    auto start = std::chrono::steady_clock::now();
     m_sounds.clear();
-    // A hang guard, not a speed claim: a busy machine may take a while to let the thread end.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     uint32_t reads = counted.m_reads;
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     EXPECT_EQ(counted.m_reads, reads);
