@@ -122,6 +122,8 @@ public:
 
     // Views and cameras.
     void setupView(int32_t view);
+    // The view shows its rider's finish camera from now on, straight ahead of him to begin with.
+    void showFinish(int32_t view);
     // The camera the view is drawn through: its own, or in the rear and
     // finish modes its rider's; null when the scene has neither.
     Camera* viewCamera(int32_t view) const;
@@ -147,6 +149,9 @@ public:
     std::unique_ptr<Vehicle> m_vehicles[MAX_VEHICLES];
     int32_t m_viewRider[MAX_VIEWS] = {0, 1};
     int32_t m_cameraMode[MAX_VIEWS] = {CHASE, CHASE};
+    // The turn about the rider each view's finish camera chose (radians, 0 straight ahead of him,
+    // positive round to his right), held from frame to frame while its place has room.
+    float m_finishTurn[MAX_VIEWS] = {0.0f, 0.0f};
     Config* m_config = nullptr;
     std::unique_ptr<PositionMap> m_positionMap;
     // Track objects of a "_phy" name and their "dynamic_" surfaces, in pairs.

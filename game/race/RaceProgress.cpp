@@ -140,7 +140,7 @@ void completeLap(Race& race, int32_t i, Vehicle& rider, float lapTime, bool play
         rider.m_ridesOn = players && race.playerKind(i) == Race::COMPUTER;
         if (race.playerKind(i) != Race::REMOTE) race.recordFinish(i);
         const int32_t view = race.viewOfRider(i);
-        if (rider.asMaster() && view >= 0) race.m_cameraMode[view] = Race::FINISHED;
+        if (rider.asMaster() && view >= 0) race.showFinish(view);
     }
     std::fill_n(rider.m_positionHistory, HISTORY, HISTORY_AFTER_LAP);
 }
@@ -186,7 +186,7 @@ void dropOut(Race& race, int32_t i, Vehicle& rider) {
     if (race.playerKind(i) != Race::REMOTE) race.recordFinish(i);
     // The mopeds carry no winning motion: the winner's view only changes camera.
     if (kart && view >= 0 && rider.m_playerRecord && rider.m_playerRecord->get().place == 0)
-        race.m_cameraMode[view] = Race::FINISHED;
+        race.showFinish(view);
     if (race.m_displays && rider.m_rank.get() != 0)
         for (int32_t v = 0; v < race.m_viewCount && v < Race::MAX_VIEWS; ++v)
             race.m_displays->showNicknameMessage(v, riderName(rider));

@@ -333,6 +333,7 @@ void resetRaceState(Race& race) {
     race.m_raceStartTime = 0.0f;
     race.m_countdownStartTime = 0.0f;
     race.m_cameraMode[0] = race.m_cameraMode[1] = Race::CHASE;
+    race.m_finishTurn[0] = race.m_finishTurn[1] = 0.0f;
     race.m_frameCount = 0;
     race.m_lastSteps = 0;
     race.m_countdownState = Race::WAITING;

@@ -25,13 +25,37 @@ constexpr float SWING_STEP = 0.15f;
 // The finish camera stands in front of the rider and looks back at him.
 constexpr Position3 FINISH_OFFSET = {0.0f, 0.3f, 3.0f};
 constexpr Position3 NO_OFFSET = {0.0f, 0.0f, 0.0f};
-// Scenery nearer the finish camera's sides than this fills half its picture, a blur so close.
+// Scenery nearer the finish camera than this anywhere across its picture is a blur so close.
 constexpr float FINISH_ROOM = 1.5f;
-// Turns about the rider the finish camera tries when it stands cramped, the smallest first.
-constexpr float FINISH_TURNS[] = {0.4f, -0.4f, 0.8f, -0.8f, 1.2f, -1.2f, 1.6f, -1.6f};
+// Scenery within this of the finish camera, twice its distance from the rider, shows as a blurred
+// wall; a picture with room shows it across no more than FINISH_CLUTTER of its width.
+constexpr float FINISH_OPEN = 6.0f;
+constexpr float FINISH_CLUTTER = 0.1f;
+// Rays across the finish camera's picture that measure its room, from one edge to the other.
+constexpr int PICTURE_RAYS = 25;
+// Turns about the rider the finish camera tries either way when its picture has no room, the
+// smallest first.
+constexpr float FINISH_TURN_STEP = 0.2f;
+constexpr int FINISH_TURNS = 8;
+// Where no place has room, the chosen one is only left for one this much better (Picture::merit).
+constexpr float HOLD_MERIT = 0.1f;
+// The projection scales across that the views' fields of view give: one view, either of two; and up.
+constexpr double VIEW_SCALE = 2.4;
+constexpr double SPLIT_VIEW_SCALE = 1.2;
+constexpr double VIEW_SCALE_UP = 3.2;
+// A camera's zoom scales its projection by zoom x this / the renderer's zoom reference
+// (Camera::updateProjMatrix); a race without a renderer measures with a renderer's own reference.
+constexpr float ZOOM_TERM = 31.25f;
+constexpr float ZOOM_REFERENCE = 100.0f;
 
 // The field-of-view angle in degrees that gives a projection scale of k.
 float viewAngle(double k) { return float(std::atan(1.0 / k) * 114.59155902616465); }
+
+// Half the width of the finish camera's picture a unit ahead of its eye, in a view of one
+// picture or of two, the renderer's zoom reference given.
+float pictureHalfWidth(bool split, float reference) {
+    return float(reference / ((split ? SPLIT_VIEW_SCALE : VIEW_SCALE) * RACE_ZOOM * ZOOM_TERM));
+}
 
 // The item's place at time 0, its matrix brought up to date, raised to the aim height.
 Position3 aimPoint(SceneItem& item) {
@@ -119,27 +143,78 @@ Position3 eyeOf(Camera& camera) {
     return eye;
 }
 
-// Nothing between the rider and the eye, nor within reach of the eye's sides.
-bool hasRoom(Camera& camera, const Position3& aim, CameraClearance& clearance) {
-    const Position3 eye = eyeOf(camera);
-    const Position3 side = normalised(cross(eye - aim, {0.0f, 1.0f, 0.0f})) * FINISH_ROOM;
-    return clearance.freeShare(aim, eye) >= 1.0f && clearance.freeShare(eye, eye + side) >= 1.0f &&
-           clearance.freeShare(eye, eye - side) >= 1.0f;
+// What the finish camera's picture shows of the scenery, along rays from one edge of it to the
+// other through the rider's height.
+struct Picture {
+    // Scenery stands between the rider and the eye.
+    bool blocked = false;
+    // The nearest scenery across the picture, FINISH_OPEN or more for none.
+    float nearest = FINISH_OPEN;
+    // The share of the picture's width with no scenery nearer than FINISH_OPEN.
+    float open = 1.0f;
+
+    // Nothing so close that it blurs, and little in sight that near: a wall at the camera's side or
+    // one running at an angle through the picture from further off has no room, while one behind
+    // the camera or far off along the picture's middle leaves it.
+    bool hasRoom() const { return !blocked && nearest >= FINISH_ROOM && open >= 1.0f - FINISH_CLUTTER; }
+    // How well the picture shows the rider: the more open, the better; below any picture with
+    // nothing so close, the farther its nearest scenery; below all, one whose line is blocked.
+    float merit() const { return blocked ? -2.0f : nearest < FINISH_ROOM ? nearest / FINISH_ROOM - 1.0f : open; }
+};
+
+Picture pictureFrom(const Position3& eye, const Position3& aim, float halfWidth, CameraClearance& clearance) {
+    Picture picture;
+    picture.blocked = clearance.freeShare(aim, eye) < 1.0f;
+    const Position3 view = normalised(aim - eye);
+    const Position3 across = normalised(cross({0.0f, 1.0f, 0.0f}, view));
+    if (picture.blocked || !(length(view) > 0.0f) || !(length(across) > 0.0f)) return picture;
+    int cluttered = 0;
+    for (int ray = 0; ray < PICTURE_RAYS; ++ray) {
+        const float x = halfWidth * (2.0f * float(ray) / float(PICTURE_RAYS - 1) - 1.0f);
+        const float clear = clearance.freeShare(eye, eye + normalised(view + across * x) * FINISH_OPEN);
+        if (clear >= 1.0f) continue;
+        ++cluttered;
+        picture.nearest = std::min(picture.nearest, clear * FINISH_OPEN + CameraClearance::MARGIN);
+    }
+    picture.open = 1.0f - float(cluttered) / float(PICTURE_RAYS);
+    return picture;
 }
 
-// A finish camera with a clear line to the rider but a wall at its side swings round him to
-// the nearest place with room; one whose line is blocked is left for keepClear to pull in.
-void findRoom(Camera& camera, SceneObject& target, CameraClearance& clearance) {
+// The finish camera swings round the rider, from where lookBack put it, to a place whose picture
+// has room (Picture::hasRoom), on whichever side of him that is: the turn it chose before while
+// that place still has room; else the smallest turn with room, of the two ways the more open;
+// where none has room the place that shows the rider best, the chosen one kept unless another is
+// clearly better. A camera whose line to the rider is blocked straight ahead and that holds no
+// place with room is left for keepClear to pull in. `kept` is the view's chosen turn, 0 straight
+// ahead of the rider, positive round to his right.
+void findRoom(Camera& camera, SceneObject& target, CameraClearance& clearance, float halfWidth, float& kept) {
     const Position3 aim = aimPoint(target);
-    if (clearance.freeShare(aim, eyeOf(camera)) < 1.0f || hasRoom(camera, aim, clearance)) return;
     float& heading = camera.m_channels[SceneItem::HEADING].constant;
     const float ahead = heading;
-    for (float turn : FINISH_TURNS) {
+    auto pictureAt = [&](float turn) {
         heading = ahead + turn;
-        if (hasRoom(camera, aim, clearance)) return;
+        return pictureFrom(eyeOf(camera), aim, halfWidth, clearance);
+    };
+    auto choose = [&](float turn) {
+        kept = turn;
+        heading = ahead + turn;
+        camera.invalidate();
+    };
+    const Picture held = pictureAt(kept);
+    if (held.hasRoom()) return choose(kept);
+    if (pictureAt(0.0f).blocked) return choose(0.0f);
+    float bestTurn = kept, best = held.merit() + HOLD_MERIT;
+    for (int step = 0; step <= FINISH_TURNS; ++step) {
+        const float size = FINISH_TURN_STEP * float(step);
+        const Picture right = pictureAt(size), left = step == 0 ? right : pictureAt(-size);
+        if (right.hasRoom() || left.hasRoom()) {
+            const bool rightBetter = right.hasRoom() && (!left.hasRoom() || right.open >= left.open);
+            return choose(rightBetter ? size : -size);
+        }
+        if (right.merit() > best) best = right.merit(), bestTurn = size;
+        if (left.merit() > best) best = left.merit(), bestTurn = -size;
     }
-    heading = ahead;
-    camera.invalidate();
+    choose(bestTurn);
 }
 
 // Scenery between the rider and the camera's eye: the camera comes in front of it, on the line
@@ -165,6 +240,12 @@ Camera* Race::viewCamera(int32_t view) const {
     return view < int32_t(cameras.size()) ? cameras[view].get() : nullptr;
 }
 
+void Race::showFinish(int32_t view) {
+    if (view < 0 || view >= MAX_VIEWS) return;
+    m_cameraMode[view] = FINISHED;
+    m_finishTurn[view] = 0.0f;
+}
+
 void Race::setupView(int32_t view) {
     if (view < 0 || view >= m_viewCount || view >= MAX_VIEWS) return;
     Vehicle* rider = getVehicle(m_viewRider[view]);
@@ -177,7 +258,10 @@ void Race::setupView(int32_t view) {
         Camera* shown = viewCamera(view);
         if (shown && (mode == REAR || mode == FINISHED) && rider->m_object)
             lookBack(*shown, *target, *rider->m_object, mode == FINISHED ? FINISH_OFFSET : NO_OFFSET);
-        if (shown && mode == FINISHED && m_cameraClearance) findRoom(*shown, *target, *m_cameraClearance);
+        if (shown && mode == FINISHED && m_cameraClearance)
+            findRoom(*shown, *target, *m_cameraClearance,
+                     pictureHalfWidth(m_viewCount == 2, m_renderer ? m_renderer->m_zoomReference : ZOOM_REFERENCE),
+                     m_finishTurn[view]);
         if (shown && mode != OUT_OF_RACE && m_cameraClearance) keepClear(*shown, *target, *m_cameraClearance);
     }
     if (!m_renderer) return;
@@ -191,6 +275,6 @@ void Race::setupView(int32_t view) {
     m_renderer->m_targetWidth = width;
     m_renderer->m_targetHeight = h;
     m_renderer->setViewport(0, uint32_t(y), uint32_t(width), uint32_t(h), 0.0f, 1.0f);
-    m_renderer->m_fieldOfViewX = viewAngle(split ? 1.2 : 2.4);
-    m_renderer->m_fieldOfViewY = viewAngle(3.2);
+    m_renderer->m_fieldOfViewX = viewAngle(split ? SPLIT_VIEW_SCALE : VIEW_SCALE);
+    m_renderer->m_fieldOfViewY = viewAngle(VIEW_SCALE_UP);
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRenderer.h"
 #include "engine/scene/mesh/Mesh.h"
+#include "engine/scene/mesh/WeightMap.h"
 #include "game/race/CameraClearance.h"
 #include "game/race/RaceAssets.h"
 #include "tests/engine/render/RendererTestSupport.h"
@@ -76,16 +77,23 @@ std::vector<Triangle> trackTriangles(int track, const Position3& around) {
     return near;
 }
 
+// How far from `from` along the unit `way` the first triangle stands; `reach` for none nearer.
+float hitDistance(const std::vector<Triangle>& scenery, const Position3& from, const Position3& way, float reach) {
+    float nearest = reach;
+    for (const Triangle& t : scenery) {
+        const Position3 e1 = t[1] - t[0], e2 = t[2] - t[0], h = cross(way, e2), s = from - t[0], q = cross(s, e1);
+        const float det = dot(e1, h);
+        if (det == 0.0f) continue;
+        const float u = dot(s, h) / det, v = dot(way, q) / det, along = dot(e2, q) / det;
+        if (u >= 0.0f && v >= 0.0f && u + v <= 1.0f && along >= 0.0f) nearest = std::min(nearest, along);
+    }
+    return nearest;
+}
+
 // No triangle stands on the line from `from` to `to`.
 bool lineIsClear(const std::vector<Triangle>& track, const Position3& from, const Position3& to) {
-    const Position3 d = to - from;
-    return std::none_of(track.begin(), track.end(), [&](const Triangle& t) {
-        const Position3 e1 = t[1] - t[0], e2 = t[2] - t[0], h = cross(d, e2), s = from - t[0], q = cross(s, e1);
-        const float det = dot(e1, h);
-        if (det == 0.0f) return false;
-        const float u = dot(s, h) / det, v = dot(d, q) / det, along = dot(e2, q) / det;
-        return u >= 0.0f && v >= 0.0f && u + v <= 1.0f && along >= 0.0f && along <= 1.0f;
-    });
+    const float reach = length(to - from);
+    return hitDistance(track, from, normalised(to - from), reach) >= reach;
 }
 
 // View 0's camera in the mode, the chase camera 2.8 behind the rider to begin with: true when
@@ -111,6 +119,55 @@ void standAt(Vehicle& kart, const Vec3& at, const Vec3& forward) {
     kart.m_cameraTarget->setPosition({at.x, at.y + 1.0f, at.z});
     kart.m_cameraTarget->invalidate();
     kart.m_cameraReset = false;
+}
+
+// The camera's x axis: to the right across its picture.
+Position3 acrossOf(SceneItem& item) {
+    Matrix4x3 m;
+    item.getMatrix(m, 0.0, 0);
+    return {m[0], m[1], m[2]};
+}
+
+// What a picture shows of the scenery along rays across its whole width through its middle,
+// `halfWidth` each side of the unit `view` a unit ahead.
+struct Sight {
+    // The nearest scenery, up to 6.
+    float nearest = 6.0f;
+    // The share of the width where scenery stands nearer than 6, twice the finish camera's distance.
+    float cluttered = 0.0f;
+};
+Sight sightFrom(const std::vector<Triangle>& scenery, const Position3& eye, const Position3& view,
+                const Position3& across, float halfWidth) {
+    constexpr int RAYS = 49;
+    Sight sight;
+    for (int ray = 0; ray < RAYS; ++ray) {
+        const float x = halfWidth * (2.0f * float(ray) / float(RAYS - 1) - 1.0f);
+        const float hit = hitDistance(scenery, eye, normalised(view + across * x), 6.0f);
+        sight.nearest = std::min(sight.nearest, hit);
+        if (hit < 6.0f) sight.cluttered += 1.0f / float(RAYS);
+    }
+    return sight;
+}
+
+// A floor, and a straight wall 11 high along z at x = `wallX`, built in code: the clearance the
+// cameras keep from them, and their triangles.
+std::unique_ptr<CameraClearance> corridor(float wallX, std::vector<Triangle>& triangles) {
+    const std::vector<std::vector<Position3>> quads = {
+        {{-20.0f, 0.0f, -40.0f}, {-20.0f, 0.0f, 60.0f}, {20.0f, 0.0f, 60.0f}, {20.0f, 0.0f, -40.0f}},
+        {{wallX, 0.0f, -40.0f}, {wallX, 0.0f, 60.0f}, {wallX, 11.0f, 60.0f}, {wallX, 11.0f, -40.0f}}};
+    MetaScene pool;
+    std::vector<std::unique_ptr<Mesh>> meshes;
+    LW6Scene scene(&pool);
+    for (const std::vector<Position3>& quad : quads) {
+        MeshPolygon polygon;
+        polygon.points = {0, 1, 2, 3};
+        meshes.push_back(std::make_unique<Mesh>(nullptr, nullptr, std::vector<Surface*>{}, quad,
+                                                std::vector<MeshPolygon>{polygon}, std::vector<Ref<WeightMap>>{}));
+        scene.createObject("scenery")->m_levels.push_back({meshes.back().get(), 0.0f, true});
+        triangles.push_back({quad[0], quad[1], quad[2]});
+        triangles.push_back({quad[0], quad[2], quad[3]});
+    }
+    return std::make_unique<CameraClearance>(scene);
 }
 
 } // namespace
@@ -322,4 +379,95 @@ TEST(RaceViews, TheFinishCameraOfARiderAlongsideTheShopFrontsKeepsRoomFromTheWal
     // Still its distance off, looking back at the rider.
     EXPECT_NEAR(distance(eye, aim), std::sqrt(3.0f * 3.0f + 0.3f * 0.3f), 0.05f);
     EXPECT_LT(dot(viewOf(finish), normalised(eye - aim)), -0.9f);
+}
+
+// A rider finished 2.3 beside a wall, on his left or on his right: straight ahead of him the finish
+// camera sees the wall near across a fifth of its picture's width, a blur. It finds
+// room on whichever side of him there is, the same either way: here round towards the wall,
+// where the picture looks away from it along the open corridor. It keeps that place from frame to
+// frame as he rolls on along the wall and drifts off it, where straight ahead would do by now,
+// until the place has no room; and a view that enters the finished mode anew starts afresh.
+TEST(RaceViews, TheFinishCameraFindsRoomBesideAWallOnEitherSideAndKeepsItsChoiceWhileTheRiderRollsOn) {
+    RecordingRenderDevice device;
+    SceneRenderer renderer(device.device());
+    renderer.m_screenWidth = 1024;
+    renderer.m_screenHeight = 768;
+    HandBuiltRace r(1, 1, &renderer);
+    Race& race = r.race;
+    Vehicle& kart = *race.getVehicle(0);
+    // The wall stands this far to the side of the rider's line, along z; he faces +z, +x to his right.
+    constexpr float WALL = 2.3f;
+    const Vec3 forward = {0.0f, 0.0f, 1.0f};
+    float chosen[2] = {};
+    for (int wallSide : {-1, 1}) {
+        SCOPED_TRACE(wallSide < 0 ? "the wall on the rider's left" : "the wall on the rider's right");
+        const float side = float(wallSide);
+        std::vector<Triangle> scenery;
+        race.m_cameraClearance = corridor(side * WALL, scenery);
+        race.showFinish(0);
+        ASSERT_EQ(race.m_cameraMode[0], Race::FINISHED);
+        Camera& finish = *race.viewCamera(0);
+
+        struct Shot {
+            Position3 eye, aim;
+            // Round the rider from straight ahead of him, positive to his right.
+            float turn, halfWidth;
+            Sight sight, straightAhead;
+        };
+        // The rider `away` off the wall, `along` the corridor, and the view set up.
+        auto shoot = [&](float away, float along) {
+            standAt(kart, {side * (WALL - away), 0.0f, along}, forward);
+            race.setupView(0);
+            finish.updateProjMatrix(0.0);
+            Shot shot;
+            shot.eye = placeOf(finish);
+            shot.aim = aimPointOf(kart);
+            const Position3 off = shot.eye - shot.aim;
+            shot.turn = std::atan2(off.x, off.z);
+            shot.halfWidth = 1.0f / finish.m_projMatrix[0];
+            shot.sight = sightFrom(scenery, shot.eye, viewOf(finish), acrossOf(finish), shot.halfWidth);
+            // Where lookBack puts it: three ahead of the rider, a little up, looking back at him.
+            shot.straightAhead = sightFrom(scenery, shot.aim + Position3{0.0f, 0.3f, 3.0f}, {0.0f, 0.0f, -1.0f},
+                                           {-1.0f, 0.0f, 0.0f}, shot.halfWidth);
+            // Still its distance off, and looking at the rider.
+            EXPECT_NEAR(distance(shot.eye, shot.aim), std::sqrt(3.0f * 3.0f + 0.3f * 0.3f), 0.05f);
+            EXPECT_GT(dot(viewOf(finish), normalised(shot.aim - shot.eye)), 0.99f);
+            return shot;
+        };
+
+        const Shot first = shoot(WALL, 0.0f);
+        EXPECT_NEAR(first.halfWidth, 0.889f, 0.01f) << "one view's picture";
+        EXPECT_GT(first.straightAhead.cluttered, 0.2f);
+        EXPECT_LT(first.sight.cluttered, 0.12f);
+        EXPECT_GT(first.sight.nearest, 1.5f);
+        // Round to the wall's side: the eye stands between the rider's line and the wall.
+        EXPECT_GT(side * first.turn, 0.2f);
+        EXPECT_GT(side * (first.eye.x - first.aim.x), 1.0f);
+        chosen[wallSide > 0] = first.turn;
+
+        // Rolling on along the wall and drifting off it to 4.1: the camera keeps its place.
+        Shot last = first;
+        for (int frame = 1; frame <= 24; ++frame) {
+            last = shoot(WALL + 0.075f * float(frame), 0.5f * float(frame));
+            EXPECT_LT(last.sight.cluttered, 0.12f) << "frame " << frame;
+            EXPECT_NEAR(last.turn, first.turn, 1e-3f) << "frame " << frame;
+        }
+        EXPECT_EQ(last.straightAhead.cluttered, 0.0f) << "straight ahead would do by now";
+
+        // Swerving to 0.9 off the wall, the place has no room left, nor has any: the camera moves
+        // on, to where nothing in its picture stands as near as at its side straight ahead, and
+        // stays there.
+        const Shot swerved = shoot(0.9f, 13.0f);
+        EXPECT_GT(std::fabs(swerved.turn - first.turn), 0.1f);
+        EXPECT_LT(swerved.straightAhead.nearest, 1.4f);
+        EXPECT_GT(swerved.sight.nearest, 1.45f);
+        EXPECT_NEAR(shoot(0.9f, 13.5f).turn, swerved.turn, 1e-3f);
+
+        // A view that enters the finished mode anew, where straight ahead has room, stays there.
+        standAt(kart, {side * (WALL - 4.1f), 0.0f, 20.0f}, forward);
+        race.showFinish(0);
+        EXPECT_NEAR(shoot(4.1f, 20.0f).turn, 0.0f, 1e-3f);
+    }
+    // Either side alike: the same turn, the other way round.
+    EXPECT_NEAR(chosen[0], -chosen[1], 1e-3f);
 }
