@@ -102,8 +102,12 @@ public:
     // Render-to-target uses m_timeOffset as the time itself instead of as a base.
     bool m_fixedTime = false;
     std::string m_fileName;
-    // Object files the scene names that did not load (missing or damaged).
-    std::vector<std::string> m_unloadedObjects;
+    // Object files the scene names that did not load, each with why as its load told it (FILE_MISSING or a report).
+    struct UnloadedObject {
+        std::string file;
+        std::string reason;
+    };
+    std::vector<UnloadedObject> m_unloadedObjects;
     // When set, render-to-target draws into these; not owned.
     sys::gfx::Surface* m_renderTarget = nullptr;
     sys::gfx::Surface* m_depthTarget = nullptr;

@@ -1,6 +1,5 @@
 #include "game/race/Race.h"
 
-#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -215,6 +214,7 @@ bool addRider(Race& race, int32_t rider, File& files, SoundDevice* device) {
     const int32_t model = RaceAssets::validModel(record.model);
     LW6Scene& scene = *race.m_scene;
     const std::string mopedScene = RaceAssets::mopedScene(model, record.colour);
+    if (!files.exists(mopedScene.c_str())) return mopedFailed(race, mopedScene, FILE_MISSING);
     if (!SceneLoader::loadLWS(scene, files, mopedScene.c_str(), race.m_loadingFrame, 0.0f, 0.7f))
         return mopedFailed(race, mopedScene, "its scene did not load");
     SceneLoader::loadObject(scene, files, SHADOW_OBJECT, 0);
@@ -387,17 +387,16 @@ bool loadTrack(Race& race, File& files) {
     const int32_t track = race.m_config->m_track.get();
     if (!RaceAssets::isTrack(track)) return trackFailed(race, std::to_string(track), "there is no such track");
     const std::string scene = RaceAssets::trackScene(track);
-    if (!files.exists(scene.c_str())) return trackFailed(race, scene, "the archive does not hold it");
+    if (!files.exists(scene.c_str())) return trackFailed(race, scene, FILE_MISSING);
     g_logStream << "track: " << scene << std::endl;
     race.m_metaScene = std::make_unique<MetaScene>(race.m_renderer, "metascene");
     race.m_metaScene->m_loadsTextures = race.m_drawn;
     race.m_scene = SceneLoader::loadScene(*race.m_metaScene, scene, files, race.m_loadingFrame);
-    // Without its objects the track has no ground: the riders would fall through.
+    // Without its objects the track has no ground: the riders would fall through. Why is the object's own,
+    // kept as it was told, past whatever the scene loaded afterwards reported.
     if (!race.m_scene->m_unloadedObjects.empty()) {
-        std::string why = g_lastErrorText.text();
-        while (!why.empty() && std::isspace(static_cast<unsigned char>(why.back()))) why.pop_back();
-        const std::string& object = race.m_scene->m_unloadedObjects.front();
-        return trackFailed(race, scene, "its object " + object + " did not load (" + why + ")");
+        const LW6Scene::UnloadedObject& object = race.m_scene->m_unloadedObjects.front();
+        return trackFailed(race, scene, "its object " + object.file + " did not load (" + object.reason + ")");
     }
     race.m_scene->createCamera(false);
     race.m_scene->m_soundVolume = 0.0f;

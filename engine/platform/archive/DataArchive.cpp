@@ -206,7 +206,11 @@ bool DataArchive::open(const char* name) {
     if (!name) return false;
     const ArchiveEntry* entry = findEntry(name, true);
     if (!entry) {
-        reportError(formatStatic("error: \"%s\" not found !!!\n", memberKey(name).c_str()));
+        // Only a member the directory lacks is missing; one of a packing this game does not know is there.
+        if (findEntry(name, false))
+            reportError(formatStatic("error: \"%s\" not found !!!\n", memberKey(name).c_str()));
+        else
+            reportError(missingFileReport(memberKey(name)).c_str());
         return false;
     }
     // Unpack aside so that a broken member leaves the open one as it was.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 // The stream through which every asset and record file is read or written.
 // Multi-byte values come as they stand; big-endian formats swap themselves.
@@ -38,3 +39,15 @@ protected:
 
 // The source every loader reads the game's assets through; the program sets it.
 extern File* g_fileSystem;
+
+// Why a file its source lacks did not load, the same words whatever kind of file it is.
+extern const char* const FILE_MISSING;
+
+// The report of such a file: "<what>: the archive does not hold it", `what` naming the file, and a line end.
+std::string missingFileReport(const std::string& what);
+
+// After a failed open: true, with missingFileReport(name) reported, when `files` does not hold `name`.
+bool reportIfMissing(File& files, const char* name);
+
+// After a failed open, why, for the log: FILE_MISSING as reportIfMissing tells it, else that it does not open.
+const char* whyUnopened(File& files, const char* name);

@@ -36,7 +36,7 @@ OggVorbisStream* OggVorbisStream::load(File& file, const char* name) {
     std::unique_ptr<File> clone(file.clone());
     if (!clone) return nullptr;
     if (!clone->open(name)) {
-        logSoundFileProblem(name, false, "not found");
+        logSoundFileProblem(name, false, whyUnopened(*clone, name));
         return nullptr;
     }
     std::unique_ptr<OggVorbisStream> stream(new OggVorbisStream());

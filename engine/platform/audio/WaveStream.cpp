@@ -41,7 +41,7 @@ WaveStream* WaveStream::load(File& file, const char* name) {
     std::unique_ptr<WaveStream> stream(new WaveStream());
     stream->setName(name);
     if (!clone->open(name)) {
-        logSoundFileProblem(name, false, "not found");
+        logSoundFileProblem(name, false, whyUnopened(*clone, name));
         return nullptr;
     }
     const char* refused = stream->readChunks(*clone);

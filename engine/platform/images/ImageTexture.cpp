@@ -38,12 +38,25 @@ using sys::gfx::PTEXTURECAPS_NONPOW2CONDITIONAL;
 namespace {
 
 // The log gets the message with a line end of its own; the report keeps the message's.
-void reportTextureFault(const char* format, const std::string& name) {
-    const ByteBuffer text = formatString(format, name.c_str());
-    std::string line = text.text();
+void reportTextureFault(const std::string& text) {
+    std::string line = text;
     while (!line.empty() && line.back() == '\n') line.pop_back();
     g_logStream << line << std::endl;
-    reportError(text.text());
+    reportError(text.c_str());
+}
+
+// A picture that gave no image: told as missing when its source does not hold it, else as unreadable.
+void reportUnloadedPicture(const char* kind, const std::string& name, bool missing) {
+    if (missing)
+        reportTextureFault(missingFileReport("Missing " + std::string(kind) + " \"" + name + "\""));
+    else
+        reportTextureFault(std::string("Unreadable ") + kind + " \"" + name + "\" !!!\n");
+}
+
+// Without a source, nothing holds the picture.
+bool notHeld(const SharedFile* source, const std::string& name) {
+    File* file = source ? source->getFile() : nullptr;
+    return !file || !file->exists(name.c_str());
 }
 
 uint32_t deviceLimit(uint32_t side) { return side ? side : Device::MAX_TEXTURE_SIDE; }
@@ -94,7 +107,8 @@ void ImageTexture::load() {
     // A copy that comes with the pictures is the finished texture as it stands.
     if (m_ddsExists && source && source->exists(dds.c_str())) {
         if (!loadFromDds(Ref<FileData>::adopt(loadFileData(dds.c_str(), source))))
-            reportTextureFault("Loading texture \"%s\" from .dds-file failed!!!\n", m_name);
+            reportTextureFault(
+                formatString("Loading texture \"%s\" from .dds-file failed!!!\n", m_name.c_str()).text());
         return;
     }
     TextureCopyRecord record;
@@ -239,7 +253,7 @@ bool ImageTexture::shrinkToDevice() {
 void ImageTexture::loadFromImage(const TextureCopyRecord* record) {
     const Ref<Image> picture = Ref<Image>::adopt(loadSourceImage());
     if (!picture || !picture->getPixels()) {
-        reportTextureFault("Missing texture \"%s\" !!!\n", m_name);
+        reportUnloadedPicture("texture", m_name, notHeld(m_fileSource, m_name));
         return;
     }
     if (!firstDevice()) return;
@@ -248,7 +262,11 @@ void ImageTexture::loadFromImage(const TextureCopyRecord* record) {
         alphaPicture = Ref<Image>::adopt(m_alphaTexture->loadSourceImage());
         if (!alphaPicture || !alphaPicture->getPixels()) {
             alphaPicture.reset();
-            reportTextureFault("Missing alpha texture \"%s\" !!!\n", m_alphaTexture->getName());
+            // Only a picture file can be missing; another kind of texture gives no picture at all.
+            const std::string& name = m_alphaTexture->getName();
+            const bool image = m_alphaTexture->typeId() == IMAGE;
+            const auto* alpha = static_cast<const ImageTexture*>(m_alphaTexture);
+            reportUnloadedPicture("alpha texture", name, image && notHeld(alpha->getFileSource(), name));
         }
     }
     // The copy on disk is built unshifted, so every run shrinks it alike and none rewrites it.

@@ -46,11 +46,9 @@ bool readOpened(File& fileSystem, std::vector<char>& bytes) {
 
 // Reads the whole file in one go; false when it does not open or reads nothing.
 bool readFile(File& fileSystem, const char* name, std::vector<char>& bytes) {
-    if (!fileSystem.open(name)) {
-        g_logStream << "File not found: " << name << "\n";
-        return false;
-    }
-    return readOpened(fileSystem, bytes);
+    if (fileSystem.open(name)) return readOpened(fileSystem, bytes);
+    g_logStream << name << ": " << whyUnopened(fileSystem, name) << "\n";
+    return false;
 }
 
 // One item per object section, whatever plug-ins it carries: item ids count

@@ -123,7 +123,8 @@ void SceneKeywordReader::loadObjectLayer() {
     std::string name = SceneFileState::withDriveSeparator(tokens.readFileName(), '\\');
     SceneObject* object = m_state.currentObject();
     if (!object) return;
-    Mesh* mesh = SceneObjectFiles::getObjectLayer(scene, m_state.fileSystem, name, layerIndex);
+    std::string why;
+    Mesh* mesh = SceneObjectFiles::getObjectLayer(scene, m_state.fileSystem, name, layerIndex, &why);
     std::string layerName = mesh ? mesh->m_name : std::string();
     if (contains(name, "AntiPortal.lwo") || contains(name, "CullingPlane.lwo") || contains(layerName, "CullingPlane")) {
         int32_t index = m_state.objectIndex;
@@ -136,7 +137,7 @@ void SceneKeywordReader::loadObjectLayer() {
     if (contains(name, "QX_CameraTarget.lwo") || contains(layerName, "QX_CameraTarget")) scene.m_cameraTarget = object;
     object->setName(name);
     if (!mesh) {
-        scene.m_unloadedObjects.push_back(name);
+        scene.m_unloadedObjects.push_back({name, why});
         return;
     }
     object->addLevelOfDetail(mesh, 0.0f);

@@ -45,6 +45,8 @@
 #include "sys/window/Window.h"
 #include "tests/engine/render/RendererTestSupport.h"
 #include "tests/game/race/RaceTestSupport.h"
+#include "tests/support/DemoArchiveWithout.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -447,8 +449,8 @@ TEST(RaceSetup, AMissingTrackOrMopedFailsAndFreesAndTheNextSetUpWorks) {
     } cases[] = {{"track_04_parkplatz.lws",
                   "the track D:\\Vantorik\\3dobjects_tracks\\track_04_parkplatz.lws cannot be raced: the archive "
                   "does not hold it"},
-                 {"yamaha_rot.lws", "the moped D:\\Vantorik\\3dobjects_cars\\yamaha_rot.lws cannot be raced: its "
-                                    "scene did not load"}};
+                 {"yamaha_rot.lws", "the moped D:\\Vantorik\\3dobjects_cars\\yamaha_rot.lws cannot be raced: the "
+                                    "archive does not hold it"}};
     for (const auto& failing : cases) {
         HidingFiles files(demoArchive(), failing.missing);
         EXPECT_FALSE(race.setup(&files, nullptr, &config)) << failing.missing;
@@ -492,6 +494,36 @@ TEST(RaceSetup, ADamagedTrackObjectThatFailsToLoadOrLeavesNoGroundFailsTheSetUpW
         EXPECT_NE(log.text().find(text), std::string::npos) << log.text();
     }
     EXPECT_TRUE(race.setup(&demoArchive(), nullptr, &config));
+}
+
+TEST(RaceSetup, AnObjectAMopedSceneOrAPictureTheArchiveDoesNotHoldIsToldAsMissing) {
+    const std::string object = "D:\\Vantorik/3dobjects_tracks/track02/einkaufszentrum.lwo";
+    const std::string moped = "D:\\Vantorik\\3dobjects_cars\\yamaha_rot.lws";
+    DemoArchiveWithout archive({object, moped, "D:\\Vantorik\\textures\\tracks\\store_front.bmp"});
+    // The Shopping Centre without its object; the car park, its picture gone, on the moped without its scene.
+    const struct {
+        int track;
+        std::string told;
+    } cases[] = {{1, "the track D:\\Vantorik\\3dobjects_tracks\\track_02_einkaufszentrum.lws cannot be raced: its "
+                     "object " + object + " did not load (the archive does not hold it)"},
+                 {3, "the moped " + moped + " cannot be raced: the archive does not hold it"}};
+    std::string log;
+    for (const auto& failing : cases) {
+        RaceConfig setting(Race::SINGLE_RACE, failing.track, 1, 4, 3);
+        Race race;
+        LogCapture capture;
+        g_reportLevel = 3;
+        g_reportToLog = true;
+        EXPECT_FALSE(race.setup(&archive.files(), nullptr, &setting.config())) << failing.told;
+        g_reportLevel = 0;
+        g_reportToLog = false;
+        EXPECT_EQ(race.m_setUpFailure, failing.told) << "the main menu's message";
+        EXPECT_EQ(g_lastErrorText.text(), failing.told) << "what race-run tells";
+        log = capture.text();
+        EXPECT_NE(log.find(failing.told + "\n"), std::string::npos) << log;
+    }
+    const std::string picture = "D:/Vantorik/textures/tracks/store_front.bmp";
+    EXPECT_NE(log.find("Missing texture \"" + picture + "\": the archive does not hold it\n"), std::string::npos) << log;
 }
 
 TEST(RaceSetup, ARecordOfNoMopedAndNoColourRacesTheFirstOnes) {

@@ -153,7 +153,7 @@ TEST_F(Archive, MissingMemberLeavesTheOpenOneReadable) {
     char buf[3];
     a->read(buf, 3);
     EXPECT_FALSE(a->open("second"));
-    EXPECT_STREQ(g_lastErrorText.text(), "error: \"second\" not found !!!\n");
+    EXPECT_STREQ(g_lastErrorText.text(), "second: the archive does not hold it\n");
     EXPECT_EQ(a->tell(), 3u);
     EXPECT_EQ(a->read(buf, 3), 3);
     EXPECT_EQ(std::string(buf, 3), "def");

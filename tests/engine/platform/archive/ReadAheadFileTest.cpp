@@ -85,7 +85,7 @@ TEST_F(ReadAhead, ServesMembersAsTheArchiveDoesFailsAsItDoesAndLeavesNoThreadBeh
         EXPECT_EQ(lastError(), "error: \"objects\\damaged.lwo\" is damaged !!!\n");
         EXPECT_EQ(readAll(ahead), "RIFF small");
         EXPECT_FALSE(ahead.open("missing.wav"));
-        EXPECT_EQ(lastError(), "error: \"missing.wav\" not found !!!\n");
+        EXPECT_EQ(lastError(), "missing.wav: the archive does not hold it\n");
 
         // Served ahead once; opened again it comes from the archive, the same.
         ASSERT_TRUE(ahead.open("objects/big.lwo"));

@@ -259,5 +259,5 @@ TEST_F(SampleStreamFiles, EachUnplayableFileIsLoggedOnceARunWithItsReason) {
     EXPECT_EQ(log.text(), "sound file d:\\Vantorik\\sound\\horn.mp3 cannot be played: its name ends in neither .ogg "
                           "nor .wav\n"
                           "sound file engine.wav cannot be played: not a RIFF WAVE file\n"
-                          "sound file missing.ogg cannot be played: not found\n");
+                          "sound file missing.ogg cannot be played: the archive does not hold it\n");
 }

@@ -336,16 +336,20 @@ TEST_F(TextureFixture, JpegTransparencyMapOfWhiteIsClearBlack) {
     EXPECT_EQ(texel(texture.getD3DTexture(), 3, 3), 0u);
 }
 
-TEST_F(TextureFixture, MissingPictureIsReportedOnce) {
-    const std::string name = m_dir.file("missing.jpg");
-    ImageTexture texture(&m_owner);
-    EXPECT_FALSE(texture.setSource(name.c_str(), &archive({}), true));
+TEST_F(TextureFixture, MissingPictureIsReportedOnceAsMissingAndOneThereButBrokenAsUnreadable) {
+    const std::string name = m_dir.file("missing.jpg"), broken = m_dir.file("broken.bmp");
+    DataArchive& files = archive({{broken, "BM but no picture"}});
+    ImageTexture texture(&m_owner), held(&m_owner);
+    EXPECT_FALSE(texture.setSource(name.c_str(), &files, true));
     texture.load();
-    EXPECT_EQ(lastError(), "Missing texture \"" + name + "\" !!!\n");
+    EXPECT_EQ(lastError(), "Missing texture \"" + name + "\": the archive does not hold it\n");
     g_lastErrorText.assignText("");
     texture.load();
     EXPECT_EQ(lastError(), "");
     EXPECT_EQ(texture.getTexture(0.0), nullptr);
+    held.setSource(broken.c_str(), &files, true);
+    held.load();
+    EXPECT_EQ(lastError(), "Unreadable texture \"" + broken + "\" !!!\n");
 }
 
 TEST_F(TextureFixture, FlatBumpPictureBecomesUprightNormalsInItsOwnFormat) {

@@ -82,7 +82,12 @@ TEST_F(LoadersScene, MissingObjectFileLeavesTheObjectWithoutMesh) {
     EXPECT_EQ(lastError(), "2 is not a valid layer number for objects/cube.lwo!\n");
     EXPECT_EQ(m_scene->m_objects[0]->getFirstMesh(), nullptr);
     EXPECT_EQ(m_scene->m_objects[0]->getName(), "objects/none.lwo");
-    EXPECT_EQ(m_pool->m_objectFiles.size(), 1u) << "a file that is not LWO2 is not cached";
+    EXPECT_EQ(m_pool->m_objectFiles.size(), 1u) << "a file that did not load is not cached";
+    // Each with why as it was told then: the missing file not as a file without that layer.
+    ASSERT_EQ(m_scene->m_unloadedObjects.size(), 2u);
+    EXPECT_EQ(m_scene->m_unloadedObjects[0].file, "objects/none.lwo");
+    EXPECT_EQ(m_scene->m_unloadedObjects[0].reason, "the archive does not hold it");
+    EXPECT_EQ(m_scene->m_unloadedObjects[1].reason, "2 is not a valid layer number for objects/cube.lwo!");
 }
 
 TEST_F(LoadersScene, FileNameJoinStopsAtTheLineEnd) {
