@@ -45,7 +45,6 @@
 #include "sys/window/Window.h"
 #include "tests/engine/render/RendererTestSupport.h"
 #include "tests/game/race/RaceTestSupport.h"
-#include "tests/support/DemoArchiveWithout.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -499,14 +498,17 @@ TEST(RaceSetup, ADamagedTrackObjectThatFailsToLoadOrLeavesNoGroundFailsTheSetUpW
 TEST(RaceSetup, AnObjectAMopedSceneOrAPictureTheArchiveDoesNotHoldIsToldAsMissing) {
     const std::string object = "D:\\Vantorik/3dobjects_tracks/track02/einkaufszentrum.lwo";
     const std::string moped = "D:\\Vantorik\\3dobjects_cars\\yamaha_rot.lws";
-    DemoArchiveWithout archive({object, moped, "D:\\Vantorik\\textures\\tracks\\store_front.bmp"});
+    HidingFiles withoutObject(demoArchive(), "track02/einkaufszentrum.lwo");
+    HidingFiles withoutPicture(demoArchive(), "store_front.bmp");
+    HidingFiles withoutPictureAndMoped(withoutPicture, "yamaha_rot.lws");
     // The Shopping Centre without its object; the car park, its picture gone, on the moped without its scene.
     const struct {
         int track;
+        File& files;
         std::string told;
-    } cases[] = {{1, "the track D:\\Vantorik\\3dobjects_tracks\\track_02_einkaufszentrum.lws cannot be raced: its "
+    } cases[] = {{1, withoutObject, "the track D:\\Vantorik\\3dobjects_tracks\\track_02_einkaufszentrum.lws cannot be raced: its "
                      "object " + object + " did not load (the archive does not hold it)"},
-                 {3, "the moped " + moped + " cannot be raced: the archive does not hold it"}};
+                 {3, withoutPictureAndMoped, "the moped " + moped + " cannot be raced: the archive does not hold it"}};
     std::string log;
     for (const auto& failing : cases) {
         RaceConfig setting(Race::SINGLE_RACE, failing.track, 1, 4, 3);
@@ -514,7 +516,7 @@ TEST(RaceSetup, AnObjectAMopedSceneOrAPictureTheArchiveDoesNotHoldIsToldAsMissin
         LogCapture capture;
         g_reportLevel = 3;
         g_reportToLog = true;
-        EXPECT_FALSE(race.setup(&archive.files(), nullptr, &setting.config())) << failing.told;
+        EXPECT_FALSE(race.setup(&failing.files, nullptr, &setting.config())) << failing.told;
         g_reportLevel = 0;
         g_reportToLog = false;
         EXPECT_EQ(race.m_setUpFailure, failing.told) << "the main menu's message";
